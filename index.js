@@ -1,0 +1,2 @@
+'use strict';
+module.exports = require('./build/Release/edgar_xml.node');

@@ -1,0 +1,204 @@
+#include "call_frame.h"
+
+#include <new>
+#include <string>
+#include <utility>
+
+#include "xml/document.h"
+
+namespace edgar::js {
+namespace {
+
+const char* status_name(napi_status status) {
+  static const char* const kNames[] = {
+      "Ok",
+      "InvalidArg",
+      "ObjectExpected",
+      "StringExpected",
+      "NameExpected",
+      "FunctionExpected",
+      "NumberExpected",
+      "BooleanExpected",
+      "ArrayExpected",
+      "GenericFailure",
+      "PendingException",
+      "Cancelled",
+      "EscapeCalledTwice",
+      "HandleScopeMismatch",
+      "CallbackScopeMismatch",
+      "QueueFull",
+      "Closing",
+      "BigintExpected",
+      "DateExpected",
+      "ArrayBufferExpected",
+      "DetachableArraybufferExpected",
+      "WouldDeadlock",
+      "NoExternalBuffersAllowed",
+  };
+  auto i = static_cast<unsigned>(status);
+  return i < sizeof(kNames) / sizeof(kNames[0]) ? kNames[i] : "Unknown";
+}
+
+// Reads a JavaScript string value into UTF-8 bytes.
+bool read_utf8(napi_env env, napi_value v, std::string& out, napi_status& status) {
+  std::size_t len = 0;
+  status = napi_get_value_string_utf8(env, v, nullptr, 0, &len);
+  if (status != napi_ok) return false;
+  out.resize(len + 1);
+  std::size_t copied = 0;
+  status = napi_get_value_string_utf8(env, v, out.data(), out.size(), &copied);
+  if (status != napi_ok) return false;
+  out.resize(copied);
+  return true;
+}
+
+// Takes the exception that a failed host call left pending, so that it can
+// be rethrown unchanged.
+CallError pending_exception(napi_env env, napi_status status) {
+  CallError e{status, "", nullptr};
+  napi_value exc = nullptr;
+  if (napi_get_and_clear_last_exception(env, &exc) == napi_ok && exc != nullptr) {
+    napi_valuetype t = napi_undefined;
+    // With nothing pending the host hands back undefined.
+    if (napi_typeof(env, exc, &t) == napi_ok && t != napi_undefined) e.exception = exc;
+  }
+  return e;
+}
+
+// Describes a value that is not a string, for the StringExpected message.
+// Fails only when describing it runs JavaScript that throws.
+bool describe(napi_env env, napi_value v, std::string& out, CallError& error) {
+  napi_valuetype type = napi_undefined;
+  napi_status st = napi_typeof(env, v, &type);
+  if (st != napi_ok) {
+    out = "Unknown";
+    return true;
+  }
+  switch (type) {
+    case napi_undefined:
+      out = "Undefined";
+      return true;
+    case napi_null:
+      out = "Null";
+      return true;
+    case napi_symbol:
+      out = "Symbol";
+      return true;
+    case napi_external:
+      out = "External";
+      return true;
+    case napi_boolean:
+    case napi_number: {
+      napi_value s = nullptr;
+      if ((st = napi_coerce_to_string(env, v, &s)) != napi_ok || !read_utf8(env, s, out, st)) {
+        error = pending_exception(env, st);
+        return false;
+      }
+      return true;
+    }
+    case napi_object: {
+      napi_value global = nullptr, json = nullptr, stringify = nullptr, text = nullptr;
+      if ((st = napi_get_global(env, &global)) != napi_ok ||
+          (st = napi_get_named_property(env, global, "JSON", &json)) != napi_ok ||
+          (st = napi_get_named_property(env, json, "stringify", &stringify)) != napi_ok ||
+          (st = napi_call_function(env, json, stringify, 1, &v, &text)) != napi_ok) {
+        error = pending_exception(env, st);
+        return false;
+      }
+      std::string body;
+      // JSON.stringify gives undefined for values it cannot represent.
+      if (!read_utf8(env, text, body, st)) body = "undefined";
+      out = "Object " + body;
+      return true;
+    }
+    case napi_function: {
+      napi_value name = nullptr;
+      std::string text;
+      if ((st = napi_get_named_property(env, v, "name", &name)) != napi_ok) {
+        error = pending_exception(env, st);
+        return false;
+      }
+      if (!read_utf8(env, name, text, st)) text.clear();
+      out = "function " + (text.empty() ? std::string("anonymous") : text) + "(..) ";
+      return true;
+    }
+    default:
+      out = "Unknown";
+      return true;
+  }
+}
+
+// Reads the first argument as text, or says why it cannot be.
+bool read_argument(napi_env env, napi_value arg, std::string& text, CallError& error) {
+  napi_status st = napi_ok;
+  if (read_utf8(env, arg, text, st)) return true;
+  if (st == napi_pending_exception) {
+    error = pending_exception(env, st);
+    return false;
+  }
+  std::string desc;
+  if (!describe(env, arg, desc, error)) return false;
+  error = CallError{st, "Failed to convert JavaScript value `" + desc + "` into a string", nullptr};
+  return false;
+}
+
+}  // namespace
+
+void throw_error(napi_env env, const CallError& error) {
+  if (error.status == napi_pending_exception && error.exception == nullptr) return;
+  if (error.exception != nullptr) {
+    napi_throw(env, error.exception);
+    return;
+  }
+  napi_value code = nullptr, message = nullptr, err = nullptr;
+  const char* name = status_name(error.status);
+  if (napi_create_string_utf8(env, name, NAPI_AUTO_LENGTH, &code) != napi_ok ||
+      napi_create_string_utf8(env, error.message.data(), error.message.size(), &message) != napi_ok ||
+      napi_create_error(env, code, message, &err) != napi_ok) {
+    return;
+  }
+  napi_throw(env, err);
+}
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
+  std::size_t argc = 1;
+  napi_value arg = nullptr;
+  napi_status st = napi_get_cb_info(env, info, &argc, &arg, nullptr, nullptr);
+  if (st != napi_ok) {
+    throw_error(env, CallError{st, "Failed to initialize napi function call.", nullptr});
+    return nullptr;
+  }
+  if (argc == 0 && (st = napi_get_undefined(env, &arg)) != napi_ok) {
+    throw_error(env, CallError{st, "Failed to initialize napi function call.", nullptr});
+    return nullptr;
+  }
+
+  CallError error;
+  try {
+    std::string text;
+    if (!read_argument(env, arg, text, error)) {
+      throw_error(env, error);
+      return nullptr;
+    }
+    xml::ParseResult parsed = xml::parse_document(text);
+    if (!parsed.ok) {
+      throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
+      return nullptr;
+    }
+    Converter js(env);
+    xml::Outcome<napi_value> result = binding(js, parsed.document.root());
+    if (!result.ok()) {
+      error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
+    } else if (js.failed()) {
+      error = js.error();
+    } else {
+      return result.value();
+    }
+  } catch (const std::bad_alloc&) {
+    error = CallError{napi_generic_failure, "out of memory while reading the document", nullptr};
+  }
+  throw_error(env, error);
+  return nullptr;
+}
+
+}  // namespace edgar::js

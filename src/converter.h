@@ -1,0 +1,93 @@
+// Turns reader records into JavaScript values.
+//
+// Records become plain objects with their properties set in declaration
+// order, absent optional fields leave no property, and lists become arrays
+// created with their final length. The first failing Node-API call is kept
+// as the error of the conversion; every later operation is then a no-op, so
+// record converters need no error checks of their own and the call frame
+// throws that first error.
+#pragma once
+
+#include <node_api.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "xml/text.h"
+
+namespace edgar::js {
+
+// A failure on its way to JavaScript: a Node-API status and a message, or an
+// exception caught from a host call that is to be rethrown unchanged.
+struct CallError {
+  napi_status status = napi_ok;
+  std::string message;
+  napi_value exception = nullptr;
+};
+
+class Converter {
+ public:
+  explicit Converter(napi_env env) : env_(env) {}
+
+  napi_env env() const { return env_; }
+  bool failed() const { return error_.status != napi_ok; }
+  const CallError& error() const { return error_; }
+
+  napi_value object();
+  napi_value array(std::size_t length);
+  void set_element(napi_value array, std::uint32_t index, napi_value value);
+  // name is a fixed ASCII identifier with static storage.
+  void set(napi_value object, const char* name, napi_value value);
+
+  napi_value string(std::string_view text);
+  napi_value int32(std::int32_t v);
+  napi_value int64(std::int64_t v);
+  napi_value number(double v);
+  napi_value boolean(bool v);
+  napi_value typed(const xml::TypedValue& v);
+
+ private:
+  bool fail(napi_status status, std::string message);
+
+  napi_env env_;
+  CallError error_;
+};
+
+// to_js overloads for the field kinds; readers add one per record type, in
+// namespace edgar::js, so that the templates below find them.
+inline napi_value to_js(Converter& js, std::string_view v) { return js.string(v); }
+inline napi_value to_js(Converter& js, std::int32_t v) { return js.int32(v); }
+inline napi_value to_js(Converter& js, std::int64_t v) { return js.int64(v); }
+inline napi_value to_js(Converter& js, double v) { return js.number(v); }
+inline napi_value to_js(Converter& js, bool v) { return js.boolean(v); }
+inline napi_value to_js(Converter& js, const xml::TypedValue& v) { return js.typed(v); }
+
+template <class T>
+napi_value list_to_js(Converter& js, const std::vector<T>& list) {
+  napi_value arr = js.array(list.size());
+  for (std::size_t i = 0; i < list.size() && !js.failed(); ++i) {
+    js.set_element(arr, static_cast<std::uint32_t>(i), to_js(js, list[i]));
+  }
+  return arr;
+}
+
+template <class T>
+napi_value to_js(Converter& js, const std::vector<T>& list) {
+  return list_to_js(js, list);
+}
+
+template <class T>
+void set_field(Converter& js, napi_value object, const char* name, const T& value) {
+  if (js.failed()) return;
+  js.set(object, name, to_js(js, value));
+}
+
+template <class T>
+void set_field(Converter& js, napi_value object, const char* name, const std::optional<T>& value) {
+  if (value) set_field(js, object, name, *value);
+}
+
+}  // namespace edgar::js

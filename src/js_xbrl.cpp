@@ -1,0 +1,9 @@
+#include "bindings.h"
+
+namespace edgar::js {
+
+xml::Outcome<napi_value> bind_xbrl(Converter&, const xml::Node&) {
+  return xml::ReaderFailure{"parseXbrl is not built yet"};
+}
+
+}  // namespace edgar::js

@@ -1,0 +1,58 @@
+// Module entry: creates the four exported functions, in a fixed order, on
+// the exports object of every JavaScript environment that loads the module.
+#include <napi.h>
+
+#include <string>
+
+#include "bindings.h"
+
+namespace edgar::js {
+namespace {
+
+napi_value parse_form13f(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_form13f); }
+
+napi_value parse_form13f_table(napi_env env, napi_callback_info info) {
+  return run_call(env, info, "Failed to parse Form 13F table: ", bind_form13f_table);
+}
+
+napi_value parse_ownership_form(napi_env env, napi_callback_info info) {
+  return run_call(env, info, "", bind_ownership_form);
+}
+
+napi_value parse_xbrl(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_xbrl); }
+
+struct ExportEntry {
+  const char* js_name;
+  const char* native_name;
+  napi_callback callback;
+};
+
+// The export table, in registration order. It is constant, so the module
+// keeps no mutable state at all.
+constexpr ExportEntry kExports[] = {
+    {"parseForm13F", "parse_form13f", parse_form13f},
+    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table},
+    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form},
+    {"parseXbrl", "parse_xbrl", parse_xbrl},
+};
+
+Napi::Object init(Napi::Env env, Napi::Object exports) {
+  for (const ExportEntry& e : kExports) {
+    napi_value fn = nullptr;
+    napi_status st = napi_create_function(env, e.js_name, NAPI_AUTO_LENGTH, e.callback, nullptr, &fn);
+    if (st != napi_ok) {
+      throw_error(env, CallError{st, std::string("Failed to register function `") + e.native_name + "`", nullptr});
+      continue;
+    }
+    st = napi_set_named_property(env, exports, e.js_name, fn);
+    if (st != napi_ok) {
+      throw_error(env, CallError{st, std::string("Failed to register export `") + e.js_name + "`", nullptr});
+    }
+  }
+  return exports;
+}
+
+}  // namespace
+}  // namespace edgar::js
+
+NODE_API_MODULE(edgar_xml, edgar::js::init)
