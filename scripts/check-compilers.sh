@@ -3,12 +3,11 @@
 # build with: g++ and clang++ for the host, and both for 64-bit Arm Linux,
 # where plain char is unsigned. Warnings are errors, as in the addon build.
 # Also rejects code that only one processor family can run.
-#
-# Needs g++-aarch64-linux-gnu (scripts/test-arm64.sh installs it).
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
+bash scripts/ensure-packages.sh g++=g++ clang++=clang aarch64-linux-gnu-g++=g++-aarch64-linux-gnu
 
 napi_include="$(node -p "require('node-addon-api').include_dir")"
 # The flags of binding.gyp, -O3 included: some warnings depend on the optimizer.

@@ -25,17 +25,8 @@ started=$SECONDS
 log() { printf '== arm64: %s\n' "$*"; }
 
 # --- tools -----------------------------------------------------------------
-need=()
-command -v aarch64-linux-gnu-g++ >/dev/null || need+=(g++-aarch64-linux-gnu)
-command -v qemu-aarch64-static >/dev/null || need+=(qemu-user-static)
-[ -e "$sysroot/lib/ld-linux-aarch64.so.1" ] || need+=(libc6-arm64-cross)
-if [ ${#need[@]} -gt 0 ]; then
-  log "installing ${need[*]}"
-  sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}" >/dev/null
-fi
+bash scripts/ensure-packages.sh aarch64-linux-gnu-g++=g++-aarch64-linux-gnu \
+  qemu-aarch64-static=qemu-user-static "$sysroot/lib/ld-linux-aarch64.so.1=libc6-arm64-cross"
 
 # --- arm64 Node.js of the host's version ------------------------------------
 version="$(node -p process.versions.node)"
