@@ -14,24 +14,24 @@ napi_include="$(node -p "require('node-addon-api').include_dir")"
 build_flags=(-std=c++20 -Wall -Wextra -Werror -O3 -fexceptions
   -DNAPI_VERSION=8 -DNAPI_DISABLE_CPP_EXCEPTIONS -DNODE_ADDON_API_DISABLE_DEPRECATED
   -I"$napi_include" -I/usr/include/node -Isrc)
-# Plain char: -Wall's -Wchar-subscripts catches tables indexed by a char, and
-# the aarch64 g++'s -Wtype-limits catches tests that only hold for signed
-# char. Alignment: g++'s -Wcast-align=strict rejects casts of a char pointer
-# to a wider type, loads that fault or slow down where unaligned access is not
-# free (clang's -Wcast-align stays silent on x86 and aarch64). Node's and
-# node-addon-api's headers are system headers in that pass, since
-# node-addon-api's DataView does such casts itself.
-align_flags=(-std=c++20 -Werror -fsyntax-only
+# Plain char: -Wall's -Wchar-subscripts catches built-in arrays indexed by a
+# char, and the aarch64 g++'s -Wtype-limits tests that only hold for signed
+# char. The portability pass below also catches a char turned into an index or
+# size (std::array, std::vector, string offsets), which is huge on x64 for a
+# byte >= 0x80, and casts of a char pointer to a wider type: loads that fault
+# or slow down where unaligned access is not free (clang's -Wcast-align stays
+# silent on x86 and aarch64). There, Node's and node-addon-api's headers are
+# system headers: node-addon-api's DataView does such casts itself.
+port_flags=(-std=c++20 -O0 -Werror -Wcast-align=strict -Wsign-conversion -Wno-error=sign-conversion
   -DNAPI_VERSION=8 -DNAPI_DISABLE_CPP_EXCEPTIONS -DNODE_ADDON_API_DISABLE_DEPRECATED
   -isystem "$napi_include" -isystem /usr/include/node -Isrc)
 
-# label|command|extra flags
-checks=(
-  "g++|g++|${build_flags[*]}"
-  "clang++|clang++|${build_flags[*]}"
-  "aarch64 g++|aarch64-linux-gnu-g++|${build_flags[*]}"
-  "aarch64 clang++|clang++ --target=aarch64-linux-gnu|${build_flags[*]}"
-  "alignment g++|g++|${align_flags[*]} -Wcast-align=strict"
+# label|command
+compilers=(
+  "g++|g++"
+  "clang++|clang++"
+  "aarch64 g++|aarch64-linux-gnu-g++"
+  "aarch64 clang++|clang++ --target=aarch64-linux-gnu"
 )
 
 mapfile -t sources < <(find src -name '*.cpp' | sort)
@@ -46,10 +46,9 @@ if grep -nE '#[[:space:]]*include[[:space:]]*<([a-z]*intrin\.h|cpuid\.h|ranges)>
   failed=1
 fi
 
-for entry in "${checks[@]}"; do
-  IFS='|' read -r label command flags <<<"$entry"
+for entry in "${compilers[@]}"; do
+  IFS='|' read -r label command <<<"$entry"
   read -r -a cxx <<<"$command"
-  read -r -a flags <<<"$flags"
   if ! command -v "${cxx[0]}" >/dev/null; then
     echo "FAIL $label: ${cxx[0]} not found" >&2
     failed=1
@@ -57,11 +56,28 @@ for entry in "${checks[@]}"; do
   fi
   start=$SECONDS
   # One compiler process per source, on all cores.
-  if printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" "${cxx[@]}" "${flags[@]}" -c -o /dev/null; then
+  if printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" "${cxx[@]}" "${build_flags[@]}" -c -o /dev/null; then
     echo "ok   $label: ${#sources[@]} sources ($((SECONDS - start)) s)"
   else
     echo "FAIL $label" >&2
     failed=1
   fi
 done
+
+# Portability pass: -Wsign-conversion reports every sign change; only those
+# from plain char fail here.
+start=$SECONDS
+log="$(mktemp)"
+if ! printf '%s\0' "${sources[@]}" |
+  LC_ALL=C xargs -0 -n 1 -P "$(nproc)" g++ "${port_flags[@]}" -c -o /dev/null 2>"$log"; then
+  cat "$log" >&2
+  echo "FAIL portability g++ (a cast that raises alignment, or see above)" >&2
+  failed=1
+elif grep -E "from ('(const )?char'|'[^']*' \{aka '(const )?char'\}) may change the sign" "$log" >&2; then
+  echo "FAIL portability g++: plain char converted to an unsigned index or size (cast to unsigned char first)" >&2
+  failed=1
+else
+  echo "ok   portability g++: ${#sources[@]} sources ($((SECONDS - start)) s)"
+fi
+rm -f "$log"
 exit "$failed"
