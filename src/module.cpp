@@ -55,4 +55,8 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
 }  // namespace
 }  // namespace edgar::js
 
-NODE_API_MODULE(edgar_xml, edgar::js::init)
+// The registration macro pastes the function name into an identifier, so it
+// needs an unqualified name.
+static Napi::Object init_module(Napi::Env env, Napi::Object exports) { return edgar::js::init(env, exports); }
+
+NODE_API_MODULE(edgar_xml, init_module)
