@@ -4,23 +4,9 @@
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { parseOwnershipForm } = require('..');
+const { ISSUER, OWNER, ownershipXml: form } = require('./helpers/ownership_document');
 
-const ISSUER = '<issuer><issuerCik>0000320193</issuerCik><issuerTradingSymbol>AAPL</issuerTradingSymbol></issuer>';
-const OWNER = '<reportingOwner><reportingOwnerId><rptOwnerCik>0001214156</rptOwnerCik></reportingOwnerId></reportingOwner>';
 const SIGNATURE = '<ownerSignature><signatureName>/s/ J. Doe</signatureName><signatureDate>2024-03-04</signatureDate></ownerSignature>';
-// A minimal document; parts can be replaced or removed (null) by name and
-// `extra` is appended inside the root element.
-function form(over = {}) {
-  const p = {
-    documentType: '<documentType>4</documentType>',
-    periodOfReport: '<periodOfReport>2024-03-01</periodOfReport>',
-    issuer: ISSUER,
-    reportingOwner: OWNER,
-    extra: '',
-    ...over,
-  };
-  return `<ownershipDocument>${Object.values(p).map((x) => x ?? '').join('')}</ownershipDocument>`;
-}
 const parse = (over) => parseOwnershipForm(form(over));
 const fails = (xml, message, label) =>
   assert.throws(() => parseOwnershipForm(xml), (e) => e instanceof Error && e.code === 'GenericFailure' && e.message === message, label ?? xml);

@@ -5,10 +5,9 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { parseOwnershipForm } = require('..');
 
-const MINIMAL = '<documentType>4</documentType><periodOfReport>2024-03-01</periodOfReport>'
-  + '<issuer><issuerCik>0000320193</issuerCik><issuerTradingSymbol>AAPL</issuerTradingSymbol></issuer>'
-  + '<reportingOwner><reportingOwnerId><rptOwnerCik>0001214156</rptOwnerCik></reportingOwnerId></reportingOwner>';
-const read = (body) => parseOwnershipForm(`<ownershipDocument>${MINIMAL}${body}</ownershipDocument>`);
+const { ownershipXml } = require('./helpers/ownership_document');
+
+const read = (body) => parseOwnershipForm(ownershipXml({ extra: body }));
 const v = (name, value) => `<${name}><value>${value}</value></${name}>`;
 const title = (t) => v('securityTitle', t);
 

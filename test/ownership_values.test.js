@@ -5,10 +5,10 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { parseOwnershipForm } = require('..');
 
-const MINIMAL = '<documentType>4</documentType><periodOfReport>2024-03-01</periodOfReport>'
-  + '<issuer><issuerCik>0000320193</issuerCik><issuerTradingSymbol>AAPL</issuerTradingSymbol></issuer>'
-  + '<reportingOwner><reportingOwnerId><rptOwnerCik>0001214156</rptOwnerCik></reportingOwnerId></reportingOwner>';
-const read = (body) => parseOwnershipForm(`<ownershipDocument xmlns:x="urn:x">${MINIMAL}${body}</ownershipDocument>`);
+const { ownershipXml } = require('./helpers/ownership_document');
+
+// The root declares the prefix x for the cases that use prefixed names.
+const read = (body) => parseOwnershipForm(ownershipXml({ extra: body }).replace('<ownershipDocument>', '<ownershipDocument xmlns:x="urn:x">'));
 const nonDerivativeTransaction = (inner) =>
   read(`<nonDerivativeTable><nonDerivativeTransaction>${inner}</nonDerivativeTransaction></nonDerivativeTable>`)
     .nonDerivativeTable.transactions[0];
