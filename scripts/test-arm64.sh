@@ -78,6 +78,18 @@ cleanup() {
   for ((i = ${#undo[@]} - 1; i >= 0; i--)); do eval "${undo[i]}" || true; done
 }
 trap cleanup EXIT
+# The tests run as a job of their own (below) so that an interrupt can stop
+# all their emulated processes before the kernel entry is removed.
+tests_pid=
+stop() {
+  if [ -n "$tests_pid" ]; then
+    kill -TERM -- "-$tests_pid" 2>/dev/null || true
+    wait "$tests_pid" 2>/dev/null || true
+  fi
+  exit "$1"
+}
+trap 'stop 130' INT
+trap 'stop 143' TERM
 
 can_exec() { "$arm_node" -e 0 >/dev/null 2>&1; }
 
@@ -114,15 +126,21 @@ files=(test/*.test.js)
 [ ${#files[@]} -gt 0 ] || { echo "arm64: no test files" >&2; exit 1; }
 qemu=(qemu-aarch64-static "$arm_node")
 log "$("${qemu[@]}" -p '`node ${process.version} ${process.arch}`'), ${#files[@]} test files, runner: $runner_mode"
-test_start=$SECONDS
-status=0
 if [ "$runner_mode" = binfmt ]; then
   # node --test starts one arm64 process per file; the kernel hands each to qemu.
-  "$arm_node" --test --test-concurrency=2 "${files[@]}" || status=$?
+  run=("$arm_node" --test --test-concurrency=2 "${files[@]}")
 else
   # Without binfmt only the process started here is emulated, so every file
   # runs in it.
-  "${qemu[@]}" scripts/run-tests-in-process.js "${files[@]}" || status=$?
+  run=("${qemu[@]}" scripts/run-tests-in-process.js "${files[@]}")
 fi
+test_start=$SECONDS
+status=0
+set -m # a background job gets its own process group
+"${run[@]}" &
+tests_pid=$!
+set +m
+wait "$tests_pid" || status=$?
+tests_pid=
 log "tests took $((SECONDS - test_start)) s, whole run $((SECONDS - started)) s"
 exit "$status"
