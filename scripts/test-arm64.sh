@@ -55,13 +55,15 @@ if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ]; then
   mkdir -p "$stage/node_modules"
   cp -R binding.gyp package.json src scripts "$stage/"
   cp -R node_modules/node-addon-api "$stage/node_modules/"
-  # The Node-API headers of the host's Node.js are the same on every
-  # processor; the addon's Node-API symbols resolve against the arm64 node
-  # executable when it loads the module.
+  # The Node-API headers are the same on every processor: those of the host's
+  # Node.js (in /usr for Debian's), else the arm64 package's own. The addon's
+  # Node-API symbols resolve against the arm64 node executable at load time.
+  nodedir="$(node -p 'require("path").resolve(process.execPath, "../..")')"
+  [ -f "$nodedir/include/node/common.gypi" ] || nodedir="$node_dir"
   (cd "$stage" &&
     CC=aarch64-linux-gnu-gcc CXX=aarch64-linux-gnu-g++ LINK=aarch64-linux-gnu-g++ AR=aarch64-linux-gnu-ar \
       node "$root/node_modules/node-gyp/bin/node-gyp.js" rebuild \
-      --arch=arm64 --nodedir=/usr --jobs=max --loglevel=warn)
+      --arch=arm64 --nodedir="$nodedir" --jobs=max --loglevel=warn)
   log "cross-build took $((SECONDS - build_start)) s"
 fi
 # ELF e_machine 183 is AArch64.
