@@ -36,6 +36,8 @@ constexpr ExportEntry kExports[] = {
     {"parseXbrl", "parse_xbrl", parse_xbrl},
 };
 
+}  // namespace
+
 Napi::Object init(Napi::Env env, Napi::Object exports) {
   for (const ExportEntry& e : kExports) {
     napi_value fn = nullptr;
@@ -52,7 +54,8 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
   return exports;
 }
 
-}  // namespace
 }  // namespace edgar::js
 
-NODE_API_MODULE(edgar_xml, edgar::js::init)
+static Napi::Object init_module(Napi::Env env, Napi::Object exports) { return edgar::js::init(env, exports); }
+
+NODE_API_MODULE(edgar_xml, init_module)
