@@ -316,9 +316,10 @@ test('contexts: the dimension namespace comes from the root element alone', () =
     ['declared on the context instead', 'xmlns:a="urn:a"', ` xmlns:xbrldi="${DIM}"`, 0],
     ['root binds xbrldi to another URI', 'xmlns:xbrldi="urn:custom" xmlns:a="urn:a"', '', 1],
     ['root binds xbrldi elsewhere, context rebinds it to the usual URI', 'xmlns:xbrldi="urn:custom" xmlns:a="urn:a"', ` xmlns:xbrldi="${DIM}"`, 0],
+    ['no declaration, member in no namespace', 'xmlns:a="urn:a"', '', 0, '<segment xmlns=""><explicitMember dimension="a:D">a:M</explicitMember></segment>'],
   ];
-  for (const [name, rootNs, contextNs, count] of cases) {
-    const xml = instance(context('C', { attrs: contextNs, segment }) + fact('1'), rootNs);
+  for (const [name, rootNs, contextNs, count, seg = segment] of cases) {
+    const xml = instance(context('C', { attrs: contextNs, segment: seg }) + fact('1'), rootNs);
     assert.equal(only(xml).context.segments.length, count, name);
   }
 });
