@@ -137,7 +137,7 @@ std::optional<double> read_double(std::string_view s) {
     while (j < body.size() && is_digit(body[j])) ++j, ++mantissa_digits;
   }
   if (mantissa_digits == 0) return std::nullopt;
-  std::size_t mantissa_end = j;
+  [[maybe_unused]] std::size_t mantissa_end = j;  // read only where from_chars parses doubles
   if (j < body.size() && (body[j] == 'e' || body[j] == 'E')) {
     ++j;
     if (j < body.size() && (body[j] == '+' || body[j] == '-')) ++j;
