@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Compiles every C++ source under src/ with each compiler the module must
 # build with: g++ and clang++ for the host, and both for 64-bit Arm Linux,
-# where plain char is unsigned. Warnings are errors, as in the addon build.
+# where plain char is unsigned; clang++ also with libc++, the standard library
+# of Android builds. Warnings are errors, as in the addon build.
 # Also rejects code that only one processor family can run.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 bash scripts/ensure-packages.sh g++=g++ clang++=clang aarch64-linux-gnu-g++=g++-aarch64-linux-gnu
+# libc++, the standard library of Android's clang, for the clang installed.
+llvm="$(dirname "$(dirname "$(readlink -f "$(command -v clang++)")")")"
+bash scripts/ensure-packages.sh "$llvm/include/c++/v1/vector=libc++-${llvm##*llvm-}-dev"
 
 napi_include="$(node -p "require('node-addon-api').include_dir")"
 # The flags of binding.gyp, -O3 included: some warnings depend on the optimizer.
@@ -32,6 +36,8 @@ compilers=(
   "clang++|clang++"
   "aarch64 g++|aarch64-linux-gnu-g++"
   "aarch64 clang++|clang++ --target=aarch64-linux-gnu"
+  "clang++ libc++|clang++ -stdlib=libc++"
+  "aarch64 clang++ libc++|clang++ --target=aarch64-linux-gnu -stdlib=libc++"
 )
 
 mapfile -t sources < <(find src -name '*.cpp' | sort)
