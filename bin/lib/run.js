@@ -120,7 +120,7 @@ async function run(argv, io) {
       }
     }
     if (progress) progress.update(files, bytes, errors);
-    if (chunk && !out.write(chunk)) return once(out, 'drain');
+    if (chunk && chunk.length > 0 && !out.write(chunk)) return once(out, 'drain');
     return null;
   };
 
