@@ -1,7 +1,7 @@
 'use strict';
 // The edgar-xml command, run as a child process.
 
-const { test } = require('node:test');
+const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const fs = require('node:fs');
@@ -28,8 +28,12 @@ function cli(args, { input, cwd = ROOT } = {}) {
 
 const jsonLines = (text) => text.split('\n').filter((l) => l !== '').map((l) => JSON.parse(l));
 
+const made = [];
+after(() => { for (const dir of made) fs.rmSync(dir, { recursive: true, force: true }); });
+
 function tempDir(files) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-cli-'));
+  made.push(dir);
   for (const [name, text] of Object.entries(files)) {
     fs.mkdirSync(path.dirname(path.join(dir, name)), { recursive: true });
     fs.writeFileSync(path.join(dir, name), text);

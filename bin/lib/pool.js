@@ -12,10 +12,11 @@ const WORKER = path.join(__dirname, 'worker.js');
 /**
  * count: number of tasks; taskAt(i): the i-th task; deliver(result) is
  *   called in task order and may return a promise (the pool waits for it);
- * size: number of workers; window: tasks out at once; mode: for parse-file.
+ * size: number of workers; window: tasks out at once; mode: for parse-file;
+ * worker: the worker script (the parse worker unless given).
  * Resolves when every result has been delivered; rejects on a fatal error.
  */
-function runPool({ count, taskAt, deliver, size, window, mode }) {
+function runPool({ count, taskAt, deliver, size, window, mode, worker = WORKER }) {
   return new Promise((resolve, reject) => {
     const workers = [];
     const idle = [];
@@ -64,7 +65,7 @@ function runPool({ count, taskAt, deliver, size, window, mode }) {
     }
 
     function spawn() {
-      const w = new Worker(WORKER, { workerData: { mode } });
+      const w = new Worker(worker, { workerData: { mode } });
       workers.push(w);
       w.on('message', (msg) => {
         if (msg.fatal) return finish(new Error(msg.fatal));
