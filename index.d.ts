@@ -11,7 +11,6 @@ export type TypedValue = boolean | number | string;
 
 /** The `code` of a thrown error: the name of the Node-API status behind it. */
 export type ErrorCode =
-  | 'Ok'
   | 'InvalidArg'
   | 'ObjectExpected'
   | 'StringExpected'

@@ -89,14 +89,30 @@ function results() {
   ];
 }
 
+// The codes of errors thrown for a wrong argument, broken XML and a missing
+// required element.
+function thrownCodes() {
+  const calls = [() => edgar.parseXbrl(42), () => edgar.parseForm13FTable('<a'), () => edgar.parseOwnershipForm('<a/>')];
+  return calls.map((call) => {
+    try {
+      call();
+    } catch (err) {
+      assert.ok(err instanceof Error);
+      return err.code;
+    }
+    throw new Error('the call did not throw');
+  });
+}
+
 // One object literal per result, typed as the function's declared return
 // type: tsc then checks missing, mistyped and unknown properties alike.
 function writeCheck(dir) {
   const file = path.join(dir, 'results.ts');
-  const lines = [`import type { parseForm13F, parseForm13FTable, parseOwnershipForm, parseXbrl } from ${JSON.stringify(path.join(ROOT, 'index.js'))};`];
+  const lines = [`import type { EdgarXmlError, parseForm13F, parseForm13FTable, parseOwnershipForm, parseXbrl } from ${JSON.stringify(path.join(ROOT, 'index.js'))};`];
   results().forEach(([label, fn, result], i) => {
     lines.push(`// ${label}`, `export const r${i}: ReturnType<typeof ${fn}> = ${JSON.stringify(result)};`);
   });
+  thrownCodes().forEach((code, i) => lines.push(`export const e${i}: EdgarXmlError['code'] = ${JSON.stringify(code)};`));
   fs.writeFileSync(file, lines.join('\n') + '\n');
   return file;
 }

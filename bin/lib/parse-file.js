@@ -9,7 +9,7 @@ const { detectKind } = require('./detect-kind');
 const { csvRows } = require('./csv');
 
 let edgar = null;
-function module_() {
+function readers() {
   if (edgar === null) edgar = require('../../index.js');
   return edgar;
 }
@@ -22,7 +22,7 @@ function failure(code, message) {
 // more useful report.
 function unknownKind(text) {
   try {
-    module_().parseXbrl(text);
+    readers().parseXbrl(text);
   } catch (err) {
     if (err && err.code === 'GenericFailure') return failure(err.code, err.message);
   }
@@ -73,7 +73,7 @@ function parseFile(task, mode) {
       `--csv writes rows for information tables and XBRL instances only; this is ${DESCRIPTIONS[kind]}`);
   } else {
     try {
-      result = module_()[KINDS[kind]](text);
+      result = readers()[KINDS[kind]](text);
     } catch (err) {
       error = failure(err && err.code ? err.code : 'Error', err && err.message !== undefined ? err.message : err);
     }
