@@ -132,8 +132,10 @@ if [ "$runner_mode" = binfmt ]; then
   # node --test starts one arm64 process per file; the kernel hands each to qemu.
   run=("$arm_node" --test --test-concurrency=2 "${files[@]}")
 else
-  # Without binfmt only the process started here is emulated, so every file
-  # runs in it.
+  # Without binfmt only the processes started through qemu by name are
+  # emulated, so every file runs in one, which starts the tests' own node
+  # children through qemu too.
+  export EDGAR_ARM64_QEMU="$(command -v qemu-aarch64-static)"
   run=("${qemu[@]}" scripts/run-tests-in-process.js "${files[@]}")
 fi
 test_start=$SECONDS
