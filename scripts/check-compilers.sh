@@ -60,9 +60,13 @@ for entry in "${compilers[@]}"; do
     failed=1
     continue
   fi
+  # clang's warnings all come from its front end; g++ needs code generation
+  # for some (-Wmaybe-uninitialized).
+  mode=(-c -o /dev/null)
+  [[ "${cxx[0]}" != clang* ]] || mode=(-fsyntax-only)
   start=$SECONDS
   # One compiler process per source, on all cores.
-  if printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" "${cxx[@]}" "${build_flags[@]}" -c -o /dev/null; then
+  if printf '%s\0' "${sources[@]}" | xargs -0 -n 1 -P "$(nproc)" "${cxx[@]}" "${build_flags[@]}" "${mode[@]}"; then
     echo "ok   $label: ${#sources[@]} sources ($((SECONDS - start)) s)"
   else
     echo "FAIL $label" >&2
