@@ -36,6 +36,8 @@ constexpr ExportEntry kExports[] = {
     {"parseXbrl", "parse_xbrl", parse_xbrl},
 };
 
+}  // namespace
+
 Napi::Object init(Napi::Env env, Napi::Object exports) {
   for (const ExportEntry& e : kExports) {
     napi_value fn = nullptr;
@@ -52,7 +54,6 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
   return exports;
 }
 
-}  // namespace
 }  // namespace edgar::js
 
 // The registration macro pastes the function name into an identifier, so it

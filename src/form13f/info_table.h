@@ -1,0 +1,44 @@
+// The information table of a Form 13F filing: one record per holding.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "xml/node.h"
+
+namespace edgar::form13f {
+
+struct SharesOrPrintAmount {
+  std::int64_t amount = 0;
+  std::string_view shares_or_print_type;
+};
+
+struct VotingAuthority {
+  std::int32_t sole = 0;
+  std::int32_t shared = 0;
+  std::int32_t none = 0;
+};
+
+struct InfoTableEntry {
+  std::string_view name_of_issuer;
+  std::string_view title_of_class;
+  std::string_view cusip;
+  std::optional<std::string_view> figi;
+  std::int64_t value = 0;
+  SharesOrPrintAmount shares_or_print_amount;
+  std::optional<std::string_view> put_call;
+  std::string_view investment_discretion;
+  std::vector<std::int32_t> other_manager;
+  VotingAuthority voting_authority;
+};
+
+// Reads every infoTable child of the root; holdings that lack a required
+// value, or whose numbers do not read, are left out. Never fails.
+std::vector<InfoTableEntry> read_info_table(const xml::Node& root);
+
+// One holding, or nothing when it is incomplete.
+std::optional<InfoTableEntry> read_info_table_entry(const xml::Node& info_table);
+
+}  // namespace edgar::form13f

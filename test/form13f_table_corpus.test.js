@@ -1,0 +1,23 @@
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { parseForm13FTable } = require('..');
+
+const dir = path.resolve(__dirname, '../../shared/corpus/form13f-table');
+const files = fs.existsSync(dir) ? fs.readdirSync(dir).filter((f) => f.endsWith('.xml')) : [];
+
+test('real information tables parse and yield their holdings', { skip: files.length === 0 && 'corpus not present' }, () => {
+  for (const f of files) {
+    const xml = fs.readFileSync(path.join(dir, f), 'utf8');
+    const { entries } = parseForm13FTable(xml);
+    const tags = (xml.match(/<(?:[\w.-]+:)?infoTable[\s>]/g) || []).length;
+    assert.ok(entries.length > 0, `${f}: no holdings`);
+    assert.ok(entries.length <= tags, `${f}: more holdings than infoTable elements`);
+    for (const e of entries) {
+      assert.equal(typeof e.cusip, 'string');
+      assert.ok(Number.isFinite(e.value), f);
+    }
+  }
+});
