@@ -9,8 +9,8 @@
 // through the dump program.
 const test = require('node:test');
 const assert = require('node:assert/strict');
-const { loadCases } = require('./support/w3c_cases');
-const { buildDumpTool, dumpAll } = require('./support/dump_tool');
+const { loadCases } = require('../fuzz/lib/w3c_cases');
+const { buildDumpTool, dumpAll } = require('../fuzz/lib/dump_tool');
 const { parseForm13FTable } = require('..');
 
 const PREFIX = 'Failed to parse Form 13F table: ';

@@ -4,7 +4,7 @@
 const { execFileSync, spawnSync } = require('node:child_process');
 const path = require('node:path');
 
-const fuzzDir = path.resolve(__dirname, '../../fuzz');
+const fuzzDir = path.resolve(__dirname, '..');
 const tool = path.join(fuzzDir, 'build', 'xml_dump');
 
 function buildDumpTool() {
