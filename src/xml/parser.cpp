@@ -69,18 +69,7 @@ struct Frame {
   std::size_t binding_base;
 };
 
-struct ExpandedName {
-  std::string_view ns;
-  std::string_view local;
-  bool operator==(const ExpandedName& o) const { return ns == o.ns && local == o.local; }
-};
-
-struct ExpandedNameHash {
-  std::size_t operator()(const ExpandedName& n) const {
-    std::hash<std::string_view> h;
-    return h(n.ns) * 31 + h(n.local);
-  }
-};
+constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 
 // A run of character data being collected: a view into the input while it
 // is one contiguous piece, the scratch buffer once anything was rewritten.
@@ -208,7 +197,11 @@ class Parser {
   std::vector<Binding> bindings_;
   std::unordered_map<std::string_view, std::int32_t> current_;
   std::unordered_set<std::string_view> uris_;
-  std::unordered_set<ExpandedName, ExpandedNameHash> seen_names_;
+  struct Slot {
+    std::uint32_t index;
+    std::uint32_t tag;
+  };
+  std::vector<Slot> slots_;  // duplicate check of large tags
   std::string buf_;
   std::uint64_t node_count_ = 0;
   Node* next_nodes_ = nullptr;
@@ -863,10 +856,26 @@ bool Parser::check_duplicates() {
     }
     return true;
   }
-  seen_names_.clear();
-  seen_names_.reserve(n);
-  for (const RawAttribute& a : attrs_) {
-    if (!seen_names_.insert(ExpandedName{a.ns, a.local}).second) return fail_dup(a);
+  // Open addressing, at most half full; each slot keeps the hash beside
+  // the attribute index, so a probe reads the attribute only on a likely
+  // match.
+  std::size_t size = 1;
+  while (size < 2 * n) size <<= 1;
+  slots_.assign(size, Slot{kEmptySlot, 0});
+  std::hash<std::string_view> h;
+  for (std::size_t i = 0; i < n; ++i) {
+    const RawAttribute& a = attrs_[i];
+    std::size_t hash = h(a.local) ^ (h(a.ns) * 0x9E3779B97F4A7C15ull);
+    auto tag = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t slot = hash & (size - 1);
+    while (slots_[slot].index != kEmptySlot) {
+      if (slots_[slot].tag == tag) {
+        const RawAttribute& b = attrs_[slots_[slot].index];
+        if (b.local == a.local && b.ns == a.ns) return fail_dup(a);
+      }
+      slot = (slot + 1) & (size - 1);
+    }
+    slots_[slot] = Slot{static_cast<std::uint32_t>(i), tag};
   }
   return true;
 }
