@@ -2,7 +2,9 @@
 # Fuzzing for CI and by hand: builds the libFuzzer harnesses (clang with
 # address and undefined-behaviour sanitizers), runs each for a bounded time
 # on the seed corpus, then runs the differential check against saxes.
-#   FUZZ_SECONDS   seconds per harness (default 45)
+#   FUZZ_SECONDS   seconds for the XML reader's and the filing readers'
+#                  harnesses each (default 35); the ownership and XBRL
+#                  harnesses get a third of it each
 #   DIFF_COUNT     documents for the differential check (default 3000)
 #   DIFF_SEED      its seed (default: a new one each day, printed)
 # Exits non-zero on a crash, a sanitizer report or a disagreement; crash
@@ -10,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-seconds=${FUZZ_SECONDS:-45}
+seconds=${FUZZ_SECONDS:-35}
 count=${DIFF_COUNT:-3000}
 seed=${DIFF_SEED:-$(date -u +%Y%m%d)}
 
@@ -37,11 +39,14 @@ rm -rf out/seeds
 node lib/write_seeds.js out/seeds
 
 status=0
-for h in xml_reader_fuzzer filing_readers_fuzzer; do
-  echo "== $h for ${seconds}s"
+short=$(( (seconds + 2) / 3 ))
+for run in xml_reader_fuzzer:$seconds filing_readers_fuzzer:$seconds ownership_fuzz:$short xbrl_fuzz:$short; do
+  h=${run%%:*}
+  t=${run##*:}
+  echo "== $h for ${t}s"
   mkdir -p "out/corpus-$h"
   if ! "build/$h" "out/corpus-$h" out/seeds -dict=xml.dict -max_len=65536 -timeout=10 -rss_limit_mb=4096 \
-      -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix=out/crashes/ >"out/$h.log" 2>&1; then
+      -max_total_time="$t" -print_final_stats=1 -artifact_prefix=out/crashes/ >"out/$h.log" 2>&1; then
     echo "$h FAILED:" >&2
     tail -60 "out/$h.log" >&2
     status=1
