@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,11 +76,12 @@ inline Word load(const char* p) {
   return w;
 }
 inline Word zero_bytes(Word y) { return (y - kOnes) & ~y & kHigh; }
+// The high bit of each candidate byte.
 template <char... Cs>
-inline bool has_candidate(Word w) {
+inline Word candidates(Word w) {
   Word hit = (w & kHigh) | ((w - 0x20 * kOnes) & ~w & kHigh);
   ((hit |= zero_bytes(w ^ (kOnes * static_cast<unsigned char>(Cs)))), ...);
-  return hit != 0;
+  return hit;
 }
 }  // namespace swar
 
@@ -88,7 +90,18 @@ inline bool has_candidate(Word w) {
 template <std::uint8_t Mask, char... Cs>
 inline const char* scan_words(const char* p, const char* end) {
   for (;;) {
-    while (end - p >= 8 && !swar::has_candidate<Cs...>(swar::load(p))) p += 8;
+    swar::Word hits = 0;
+    while (end - p >= 8 && (hits = swar::candidates<Cs...>(swar::load(p))) == 0) p += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (hits != 0) {
+        // The lowest flagged byte is a true candidate (the borrow that makes
+        // false positives only runs towards higher bytes).
+        p += std::countr_zero(hits) / 8;
+        if (cls(*p) & Mask) return p;
+        ++p;
+        continue;
+      }
+    }
     const char* stop = end - p > 8 ? p + 8 : end;
     for (; p != stop; ++p) {
       if (cls(*p) & Mask) return p;

@@ -14,6 +14,7 @@
 #include "xml/chars.h"
 #include "xml/document.h"
 #include "xml/position.h"
+#include "xml/scratch.h"
 
 namespace edgar::xml {
 
@@ -167,7 +168,38 @@ class Parser {
   bool parse_prolog_markup();
   bool parse_content();
   bool parse_content_markup();
-  bool parse_reference(const char*& p, TextRun& run);
+  // The five predefined entities inline, everything else out of line.
+  bool parse_reference(const char*& p, TextRun& run) {
+    const char* q = p + 1;
+    // The five predefined entities, before the general path.
+    if (end_ - q >= 5) {
+      char c = 0;
+      const char* after = nullptr;
+      if (q[0] == 'l' && q[1] == 't' && q[2] == ';') {
+        c = '<';
+        after = q + 3;
+      } else if (q[0] == 'g' && q[1] == 't' && q[2] == ';') {
+        c = '>';
+        after = q + 3;
+      } else if (q[0] == 'a' && q[1] == 'm' && q[2] == 'p' && q[3] == ';') {
+        c = '&';
+        after = q + 4;
+      } else if (q[0] == 'q' && q[1] == 'u' && q[2] == 'o' && q[3] == 't' && q[4] == ';') {
+        c = '"';
+        after = q + 5;
+      } else if (q[0] == 'a' && q[1] == 'p' && q[2] == 'o' && q[3] == 's' && q[4] == ';') {
+        c = '\'';
+        after = q + 5;
+      }
+      if (after != nullptr) {
+        add_byte(run, c);
+        p = after;
+        return true;
+      }
+    }
+    return parse_reference_slow(p, run);
+  }
+  bool parse_reference_slow(const char*& p, TextRun& run);
   bool parse_cdata(const char*& p, TextRun& run);
   bool parse_start_tag();
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
@@ -202,7 +234,7 @@ class Parser {
     std::uint32_t tag;
   };
   std::vector<Slot> slots_;  // duplicate check of large tags
-  std::string buf_;
+  Scratch buf_;
   std::uint64_t node_count_ = 0;
   Node* next_nodes_ = nullptr;
   std::size_t nodes_left_ = 0;
@@ -323,7 +355,8 @@ Node* Parser::new_node(NodeType type) {
 
 void Parser::start_buffer(TextRun& run) {
   if (run.present) {
-    buf_.assign(run.view_begin, run.view_end);
+    buf_.clear();
+    buf_.append(run.view_begin, run.view_end);
   } else {
     buf_.clear();
   }
@@ -332,7 +365,7 @@ void Parser::start_buffer(TextRun& run) {
 }
 
 std::string_view Parser::finish(TextRun& run) {
-  if (run.buffered) return doc_.arena_.copy(buf_);
+  if (run.buffered) return doc_.arena_.copy(buf_.view());
   return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
 }
 
@@ -532,7 +565,7 @@ bool Parser::parse_content_markup() {
 }
 
 // p is at '&'. Appends the referenced character to the run.
-bool Parser::parse_reference(const char*& p, TextRun& run) {
+bool Parser::parse_reference_slow(const char*& p, TextRun& run) {
   const char* amp = p;
   const char* q = p + 1;
   if (q == end_) return fail_eos();
@@ -564,32 +597,6 @@ bool Parser::parse_reference(const char*& p, TextRun& run) {
     add_bytes(run, out, static_cast<std::size_t>(chars::encode_utf8(v, out)));
     p = q + 1;
     return true;
-  }
-  // The five predefined entities, before the general path.
-  if (end_ - q >= 5) {
-    char c = 0;
-    const char* after = nullptr;
-    if (q[0] == 'l' && q[1] == 't' && q[2] == ';') {
-      c = '<';
-      after = q + 3;
-    } else if (q[0] == 'g' && q[1] == 't' && q[2] == ';') {
-      c = '>';
-      after = q + 3;
-    } else if (q[0] == 'a' && q[1] == 'm' && q[2] == 'p' && q[3] == ';') {
-      c = '&';
-      after = q + 4;
-    } else if (q[0] == 'q' && q[1] == 'u' && q[2] == 'o' && q[3] == 't' && q[4] == ';') {
-      c = '"';
-      after = q + 5;
-    } else if (q[0] == 'a' && q[1] == 'p' && q[2] == 'o' && q[3] == 's' && q[4] == ';') {
-      c = '\'';
-      after = q + 5;
-    }
-    if (after != nullptr) {
-      add_byte(run, c);
-      p = after;
-      return true;
-    }
   }
   const char* e = scan_name(q);
   if (e == end_) return fail_eos();
