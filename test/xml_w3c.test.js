@@ -50,9 +50,14 @@ test('W3C XML conformance suite, XML 1.0 and Namespaces 1.0', async (t) => {
   const disagreed = applicable.filter((c) => !agrees(c, messages.get(c)));
   const scopes = new Map();
   for (const c of cases) if (c.scope) scopes.set(c.scope, (scopes.get(c.scope) || 0) + 1);
+  // Cases for rules of earlier editions are out of scope; how they fare is
+  // reported all the same.
+  const older = cases.filter((c) => c.scope && c.scope.startsWith('rule of an earlier edition') && c.text !== null);
+  const olderAgreed = older.filter((c) => agrees(c, readerMessage(c.text))).length;
   const lines = [
     `W3C suite: ${cases.length} cases, ${applicable.length} applicable, ${applicable.length - disagreed.length} agreed, ${disagreed.length} disagreed (${raw.length} given as raw bytes)`,
     ...[...scopes].map(([why, n]) => `  out of scope: ${n} (${why})`),
+    `  earlier-edition cases run anyway: ${olderAgreed} of ${older.length} get their expected verdict`,
   ];
   for (const l of lines) t.diagnostic(l);
   console.log(lines.join('\n'));

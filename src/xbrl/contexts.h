@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "xml/hash.h"
 #include "xml/node.h"
 
 namespace edgar::xbrl {
@@ -33,7 +34,7 @@ struct FactContext {
 };
 
 // Context id, compared byte for byte, to its context.
-using ContextTable = std::unordered_map<std::string_view, FactContext>;
+using ContextTable = std::unordered_map<std::string_view, FactContext, xml::KeyedHash>;
 
 // The URI that the root element itself binds to the prefix xbrldi; empty
 // when the root declares no such prefix. Declarations further down are not

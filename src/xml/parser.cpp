@@ -13,6 +13,7 @@
 
 #include "xml/chars.h"
 #include "xml/document.h"
+#include "xml/hash.h"
 #include "xml/position.h"
 #include "xml/scratch.h"
 
@@ -227,8 +228,10 @@ class Parser {
   std::vector<RawAttribute> attrs_;
   std::vector<NamespaceDecl> decls_;
   std::vector<Binding> bindings_;
-  std::unordered_map<std::string_view, std::int32_t> current_;
-  std::unordered_set<std::string_view> uris_;
+  // Keyed hashes: prefixes, URIs and attribute names come from the document,
+  // and a fixed-seed hash would let a crafted one make every key collide.
+  std::unordered_map<std::string_view, std::int32_t, KeyedHash> current_;
+  std::unordered_set<std::string_view, KeyedHash> uris_;
   struct Slot {
     std::uint32_t index;
     std::uint32_t tag;
@@ -869,7 +872,7 @@ bool Parser::check_duplicates() {
   std::size_t size = 1;
   while (size < 2 * n) size <<= 1;
   slots_.assign(size, Slot{kEmptySlot, 0});
-  std::hash<std::string_view> h;
+  KeyedHash h;
   for (std::size_t i = 0; i < n; ++i) {
     const RawAttribute& a = attrs_[i];
     std::size_t hash = h(a.local) ^ (h(a.ns) * 0x9E3779B97F4A7C15ull);
