@@ -48,7 +48,8 @@ export QEMU_LD_PREFIX="$sysroot"
 # what binding.gyp needs.
 stage="$cache/stage"
 addon="$stage/build/Release/edgar_xml.node"
-if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ]; then
+dump="$stage/fuzz/build/xml_dump"
+if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ] || [ ! -f "$dump" ]; then
   log "cross-building into ${stage#"$root"/}"
   build_start=$SECONDS
   rm -rf "$stage"
@@ -64,11 +65,17 @@ if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ]; then
     CC=aarch64-linux-gnu-gcc CXX=aarch64-linux-gnu-g++ LINK=aarch64-linux-gnu-g++ AR=aarch64-linux-gnu-ar \
       node "$root/node_modules/node-gyp/bin/node-gyp.js" rebuild \
       --arch=arm64 --nodedir="$nodedir" --jobs=max --loglevel=warn)
+  # The tree dump program of fuzz/, which some tests hand raw bytes to.
+  mkdir -p "$stage/fuzz"
+  cp fuzz/Makefile fuzz/*.cpp "$stage/fuzz/"
+  make -s -C "$stage/fuzz" dump CXX=aarch64-linux-gnu-g++ -j "$(nproc)"
   log "cross-build took $((SECONDS - build_start)) s"
 fi
 # ELF e_machine 183 is AArch64.
-node -e 'const b = require("fs").readFileSync(process.argv[1]); process.exit(b.readUInt16LE(18) === 183 ? 0 : 1)' "$addon" ||
-  { echo "arm64: $addon is not an AArch64 object" >&2; exit 1; }
+for built in "$addon" "$dump"; do
+  node -e 'const b = require("fs").readFileSync(process.argv[1]); process.exit(b.readUInt16LE(18) === 183 ? 0 : 1)' "$built" ||
+    { echo "arm64: $built is not an AArch64 object" >&2; exit 1; }
+done
 
 # --- how emulated processes start -------------------------------------------
 binfmt=/proc/sys/fs/binfmt_misc
@@ -122,7 +129,7 @@ case "$runner_mode" in
 esac
 
 # --- tests -----------------------------------------------------------------
-export EDGAR_XML_ADDON="$addon"
+export EDGAR_XML_ADDON="$addon" EDGAR_XML_DUMP="$dump"
 shopt -s nullglob
 files=(test/*.test.js)
 [ ${#files[@]} -gt 0 ] || { echo "arm64: no test files" >&2; exit 1; }
@@ -133,8 +140,8 @@ if [ "$runner_mode" = binfmt ]; then
   run=("$arm_node" --test --test-concurrency=2 "${files[@]}")
 else
   # Without binfmt only the processes started through qemu by name are
-  # emulated, so every file runs in one, which starts the tests' own node
-  # children through qemu too.
+  # emulated, so every file runs in one, which starts the arm64 programs
+  # that the tests run (node, the dump program) through qemu too.
   export EDGAR_ARM64_QEMU="$(command -v qemu-aarch64-static)"
   run=("${qemu[@]}" scripts/run-tests-in-process.js "${files[@]}")
 fi

@@ -5,10 +5,13 @@ const { execFileSync, spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const fuzzDir = path.resolve(__dirname, '..');
-const tool = path.join(fuzzDir, 'build', 'xml_dump');
+// EDGAR_XML_DUMP names a dump program built elsewhere, such as the
+// cross-built one that the arm64 tests run.
+const prebuilt = process.env.EDGAR_XML_DUMP;
+const tool = prebuilt ? path.resolve(prebuilt) : path.join(fuzzDir, 'build', 'xml_dump');
 
 function buildDumpTool() {
-  execFileSync('make', ['-s', '-C', fuzzDir, 'dump'], { stdio: 'inherit' });
+  if (!prebuilt) execFileSync('make', ['-s', '-C', fuzzDir, 'dump'], { stdio: 'inherit' });
   return tool;
 }
 
