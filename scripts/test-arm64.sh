@@ -135,15 +135,22 @@ files=(test/*.test.js)
 [ ${#files[@]} -gt 0 ] || { echo "arm64: no test files" >&2; exit 1; }
 qemu=(qemu-aarch64-static "$arm_node")
 log "$("${qemu[@]}" -p '`node ${process.version} ${process.arch}`'), ${#files[@]} test files, runner: $runner_mode"
+# The results go to the terminal and, as TAP, to a file for the totals.
+report="$cache/arm64-tests.tap"
+rm -f "$report"
+shown=tap
+[ ! -t 1 ] || shown=spec
+reporters=(--test-reporter="$shown" --test-reporter-destination=stdout
+  --test-reporter=tap --test-reporter-destination="$report")
 if [ "$runner_mode" = binfmt ]; then
   # node --test starts one arm64 process per file; the kernel hands each to qemu.
-  run=("$arm_node" --test --test-concurrency=2 "${files[@]}")
+  run=("$arm_node" --test --test-concurrency=2 "${reporters[@]}" "${files[@]}")
 else
   # Without binfmt only the processes started through qemu by name are
   # emulated, so every file runs in one, which starts the arm64 programs
   # that the tests run (node, the dump program) through qemu too.
   export EDGAR_ARM64_QEMU="$(command -v qemu-aarch64-static)"
-  run=("${qemu[@]}" scripts/run-tests-in-process.js "${files[@]}")
+  run=("${qemu[@]}" "${reporters[@]}" scripts/run-tests-in-process.js "${files[@]}")
 fi
 test_start=$SECONDS
 status=0
@@ -154,4 +161,7 @@ set +m
 wait "$tests_pid" || status=$?
 tests_pid=
 log "tests took $((SECONDS - test_start)) s, whole run $((SECONDS - started)) s"
+total() { grep -E "^# $1 [0-9]+$" "$report" 2>/dev/null | tail -n 1 | cut -d' ' -f3; }
+passed="$(total pass)" failed="$(total fail)"
+[ -z "$passed" ] || echo "arm64: $passed passed, ${failed:-0} failed"
 exit "$status"
