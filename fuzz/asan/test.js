@@ -10,7 +10,7 @@
 // and only leaks allocated by the addon fail the run, because node leaves
 // some of its own allocations behind when a process ends in process.exit().
 //
-//   node fuzz/asan/test.js              build, then run test/
+//   node fuzz/asan/test.js              build, then run test/*.test.js
 //   node fuzz/asan/test.js --no-build   run against the existing build-asan/
 //   node fuzz/asan/test.js test/x.test.js ...   run only these files
 const { spawnSync, execFileSync } = require('node:child_process');
@@ -64,7 +64,10 @@ function sanitizerEnv() {
     LD_PRELOAD: preload.join(':'),
     // exitcode=0: a leak is judged from the log below instead of failing
     // the process (abort_on_error still makes every other report fatal).
-    ASAN_OPTIONS: `detect_leaks=1:abort_on_error=1:exitcode=0:check_initialization_order=1:log_path=${logs}/asan`,
+    // malloc_context_size=12: allocation stacks stop in node's own frames
+    // past the addon; full depth makes LeakSanitizer take minutes to sort
+    // the leaks of a big process (tsc) through V8's JIT frames.
+    ASAN_OPTIONS: `detect_leaks=1:abort_on_error=1:exitcode=0:malloc_context_size=12:check_initialization_order=1:log_path=${logs}/asan`,
     UBSAN_OPTIONS: `print_stacktrace=1:halt_on_error=1:abort_on_error=1:log_path=${logs}/ubsan`,
     EDGAR_XML_ADDON: addon,
   };
@@ -118,7 +121,9 @@ fs.rmSync(logs, { recursive: true, force: true });
 fs.mkdirSync(logs, { recursive: true });
 const env = sanitizerEnv();
 checkLoaded(env);
-const run = spawnSync(process.execPath, ['--test', ...(tests.length ? tests : ['test/'])], { cwd: root, env, stdio: 'inherit' });
+// The same files as npm test.
+const suite = fs.readdirSync(path.join(root, 'test')).filter((f) => f.endsWith('.test.js')).sort().map((f) => path.join('test', f));
+const run = spawnSync(process.execPath, ['--test', ...(tests.length ? tests : suite)], { cwd: root, env, stdio: 'inherit' });
 const clean = judgeLogs();
 if (!clean) console.error('# sanitizers: findings above');
 process.exit(run.status === 0 && clean ? 0 : run.status || 1);
