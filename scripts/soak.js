@@ -19,7 +19,8 @@
 //   alive by the module would grow it. Limit: 512 KiB and 4 bytes a call.
 // - native, RSS less the V8 heap's committed size: memory of the addon, the
 //   allocator and node outside the JavaScript heap. (RSS alone steps up by
-//   16 MiB whenever V8 doubles its young generation, which is no leak.)
+//   16 MiB whenever V8 doubles its young generation, which is no leak; the
+//   allocator's own drift is held still, see TUNABLE below.)
 //   Limit: 3 MiB and 16 bytes a call.
 // A figure fails when it exceeds both its floor and its rate. The floors
 // cover the noise that does not grow with the number of calls (page and
@@ -117,10 +118,20 @@ function soak(perFunction) {
   return passed;
 }
 
+// glibc raises its mmap threshold each time a large block is freed, so
+// the arena of every new largest document stays in the heap and RSS climbs
+// in steps for tens of thousands of calls before it levels off. A fixed
+// threshold keeps RSS flat, and leaves a leak as visible as before.
+const TUNABLE = 'glibc.malloc.mmap_threshold=131072';
+
 // process.exitCode rather than process.exit(), so that a run under
 // LeakSanitizer ends the way a normal process does.
-if (typeof global.gc !== 'function') {
-  const r = spawnSync(process.execPath, ['--expose-gc', __filename, ...process.argv.slice(2)], { stdio: 'inherit' });
+if (typeof global.gc !== 'function' || !(process.env.GLIBC_TUNABLES || '').includes(TUNABLE)) {
+  const tunables = [process.env.GLIBC_TUNABLES, TUNABLE].filter(Boolean).join(':');
+  const r = spawnSync(process.execPath, ['--expose-gc', __filename, ...process.argv.slice(2)], {
+    stdio: 'inherit',
+    env: { ...process.env, GLIBC_TUNABLES: tunables },
+  });
   process.exitCode = r.status === null ? 1 : r.status;
 } else {
   process.exitCode = soak(option('--calls', process.argv.includes('--quick') ? 40000 : 100000)) ? 0 : 1;
