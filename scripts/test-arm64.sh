@@ -138,9 +138,7 @@ log "$("${qemu[@]}" -p '`node ${process.version} ${process.arch}`'), ${#files[@]
 # The results go to the terminal and, as TAP, to a file for the totals.
 report="$cache/arm64-tests.tap"
 rm -f "$report"
-shown=tap
-[ ! -t 1 ] || shown=spec
-reporters=(--test-reporter="$shown" --test-reporter-destination=stdout
+reporters=(--test-reporter=tap --test-reporter-destination=stdout
   --test-reporter=tap --test-reporter-destination="$report")
 if [ "$runner_mode" = binfmt ]; then
   # node --test starts one arm64 process per file; the kernel hands each to qemu.
