@@ -5,7 +5,8 @@
 # Installs what it needs when missing (Debian's aarch64 cross compiler and
 # qemu-user-static; the arm64 Node.js of the host's version from the npm
 # registry), builds in build-arm64/stage so the native build/ stays intact,
-# and leaves the kernel's binfmt_misc as it found it.
+# and leaves the kernel's binfmt_misc as it found it once the last of the
+# runs that use it at the same time ends.
 #
 # Settings (environment):
 #   ARM64_RUNNER=auto|binfmt|single  how test files are run (default auto:
@@ -13,6 +14,8 @@
 #   ARM64_CACHE=DIR  where the arm64 Node.js and the staging tree live
 #       (default build-arm64 in the project)
 #   ARM64_SKIP_BUILD=1  reuse the last cross-built addon
+#   ARM64_LOCK_DIR=DIR  where the runs on this machine share their lock and
+#       the list of kernel changes to reverse (default /tmp)
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -81,10 +84,20 @@ done
 binfmt=/proc/sys/fs/binfmt_misc
 entry="$binfmt/qemu-aarch64"
 conf=/usr/lib/binfmt.d/qemu-aarch64.conf
-undo=() # shell commands that reverse each change, run last to first
+# The kernel's entry serves every run on the machine (other checkouts, CI),
+# so each run holds a shared lock while it runs, the changes made are noted
+# as shell commands that reverse them, and the last run to end reverses them.
+state="${ARM64_LOCK_DIR:-/tmp}/edgar-xml-arm64"
+undo_file="$state.undo"
+exec 8>"$state.setup.lock" 9>"$state.lock"
+flock -s 9
 cleanup() {
-  local i
-  for ((i = ${#undo[@]} - 1; i >= 0; i--)); do eval "${undo[i]}" || true; done
+  flock -x 8
+  if flock -xn 9 && [ -f "$undo_file" ]; then
+    tac "$undo_file" | while IFS= read -r cmd; do eval "$cmd" || true; done
+    rm -f "$undo_file"
+  fi
+  flock -u 8
 }
 trap cleanup EXIT
 # The tests run as a job of their own (below) so that an interrupt can stop
@@ -102,23 +115,30 @@ trap 'stop 143' TERM
 
 can_exec() { "$arm_node" -e 0 >/dev/null 2>&1; }
 
-try_binfmt() {
+register_qemu() {
   can_exec && return 0
   if [ ! -e "$binfmt/register" ]; then
     mount -t binfmt_misc binfmt_misc "$binfmt" 2>/dev/null || return 1
-    undo+=("umount '$binfmt'")
+    echo "umount '$binfmt'" >>"$undo_file"
   fi
   if [ -e "$entry" ]; then
     if ! grep -qx enabled "$entry"; then
       echo 1 >"$entry" 2>/dev/null || return 1
-      undo+=("echo 0 >'$entry'")
+      echo "echo 0 >'$entry'" >>"$undo_file"
     fi
   else
     [ -r "$conf" ] || return 1
     (cat "$conf" >"$binfmt/register") 2>/dev/null || return 1
-    undo+=("echo -1 >'$entry'")
+    echo "echo -1 >'$entry'" >>"$undo_file"
   fi
   can_exec
+}
+try_binfmt() {
+  local ok=0
+  flock -x 8
+  register_qemu || ok=1
+  flock -u 8
+  return "$ok"
 }
 
 case "$runner_mode" in
