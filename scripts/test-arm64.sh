@@ -173,7 +173,7 @@ fi
 test_start=$SECONDS
 status=0
 set -m # a background job gets its own process group
-"${run[@]}" &
+"${run[@]}" 8>&- 9>&- & # the locks stay with this script
 tests_pid=$!
 set +m
 wait "$tests_pid" || status=$?
