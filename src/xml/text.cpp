@@ -186,14 +186,14 @@ std::optional<double> read_double(std::string_view s) {
 std::string_view trim_text(std::string_view s) {
   std::size_t begin = 0, end = s.size();
   while (begin < end) {
-    char32_t cp;
+    char32_t cp = 0;
     std::size_t len;
     first_code_point(s, begin, cp, len);
     if (!is_white_space(cp)) break;
     begin += len;
   }
   while (end > begin) {
-    char32_t cp;
+    char32_t cp = 0;
     std::size_t start = last_code_point(s, end, cp);
     if (start < begin || !is_white_space(cp)) break;
     end = start;
