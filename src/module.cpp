@@ -56,6 +56,8 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
 
 }  // namespace edgar::js
 
+// The registration macro pastes the function name into an identifier, so it
+// needs an unqualified name.
 static Napi::Object init_module(Napi::Env env, Napi::Object exports) { return edgar::js::init(env, exports); }
 
 NODE_API_MODULE(edgar_xml, init_module)

@@ -13,8 +13,8 @@ test('real information tables parse and yield their holdings', { skip: files.len
     const xml = fs.readFileSync(path.join(dir, f), 'utf8');
     const { entries } = parseForm13FTable(xml);
     const tags = (xml.match(/<(?:[\w.-]+:)?infoTable[\s>]/g) || []).length;
-    assert.ok(entries.length > 0, `${f}: no holdings`);
-    assert.ok(entries.length <= tags, `${f}: more holdings than infoTable elements`);
+    // Every holding of these filings is complete, so none is skipped.
+    assert.equal(entries.length, tags, f);
     for (const e of entries) {
       assert.equal(typeof e.cusip, 'string');
       assert.ok(Number.isFinite(e.value), f);

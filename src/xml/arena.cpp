@@ -1,0 +1,43 @@
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "xml/document.h"
+
+namespace edgar::xml {
+
+namespace {
+// Blocks double up to this size; larger requests get a block of their own.
+constexpr std::size_t kMaxBlock = 8 * 1024 * 1024;
+
+std::size_t padding(const char* p, std::size_t align) {
+  auto a = reinterpret_cast<std::uintptr_t>(p);
+  return (align - (a & (align - 1))) & (align - 1);
+}
+}  // namespace
+
+void* Arena::allocate(std::size_t bytes, std::size_t align) {
+  std::size_t pad = cursor_ ? padding(cursor_, align) : 0;
+  if (cursor_ == nullptr || bytes > left_ || pad > left_ - bytes) {
+    std::size_t size = std::max(next_block_, bytes + align);
+    // new char[] leaves the bytes uninitialised: the callers construct.
+    blocks_.emplace_back(new char[size]);
+    cursor_ = blocks_.back().get();
+    left_ = size;
+    if (next_block_ < kMaxBlock) next_block_ *= 2;
+    pad = padding(cursor_, align);
+  }
+  char* out = cursor_ + pad;
+  cursor_ = out + bytes;
+  left_ -= pad + bytes;
+  return out;
+}
+
+std::string_view Arena::copy(std::string_view s) {
+  if (s.empty()) return std::string_view();
+  char* out = static_cast<char*>(allocate(s.size(), 1));
+  std::memcpy(out, s.data(), s.size());
+  return std::string_view(out, s.size());
+}
+
+}  // namespace edgar::xml

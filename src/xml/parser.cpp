@@ -1,0 +1,976 @@
+// The XML reader: one linear, iterative pass over the text (an explicit
+// stack of open elements, so nesting depth never reaches the C++ stack)
+// that builds the element tree in the document's arena.
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "xml/chars.h"
+#include "xml/document.h"
+#include "xml/position.h"
+
+namespace edgar::xml {
+
+namespace {
+
+using chars::cls;
+using chars::is_space;
+
+constexpr std::string_view kXmlUri = "http://www.w3.org/XML/1998/namespace";
+constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
+// Up to this many entries, linear scans beat hashing.
+constexpr std::size_t kSmall = 16;
+constexpr std::uint64_t kMaxNodes = 0xFFFFFFFFull;
+constexpr std::uint64_t kMaxAttributes = 0x100000000ull;
+// The namespace limit counts distinct namespace URIs that are declared.
+constexpr std::size_t kMaxNamespaces = 0x10000;
+
+bool starts_with(const char* p, const char* end, std::string_view s) {
+  return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
+}
+
+// True when [p, end) is a proper beginning of s: the text stopped inside it.
+bool cut_short(const char* p, const char* end, std::string_view s) {
+  auto n = static_cast<std::size_t>(end - p);
+  return n < s.size() && std::memcmp(p, s.data(), n) == 0;
+}
+
+const char* skip_spaces(const char* p, const char* end) {
+  while (p != end && is_space(*p)) ++p;
+  return p;
+}
+
+struct RawAttribute {
+  std::string_view qname;
+  std::string_view prefix;
+  std::string_view local;
+  std::string_view value;
+  std::string_view ns;
+  const char* at;
+};
+
+// One in-scope namespace declaration; prev is the binding of the same
+// prefix that it shadows (-1 for none).
+struct Binding {
+  std::string_view prefix;
+  std::string_view uri;
+  std::int32_t prev;
+};
+
+struct Frame {
+  Node* node;
+  std::string_view qname;
+  std::size_t binding_base;
+};
+
+struct ExpandedName {
+  std::string_view ns;
+  std::string_view local;
+  bool operator==(const ExpandedName& o) const { return ns == o.ns && local == o.local; }
+};
+
+struct ExpandedNameHash {
+  std::size_t operator()(const ExpandedName& n) const {
+    std::hash<std::string_view> h;
+    return h(n.ns) * 31 + h(n.local);
+  }
+};
+
+// A run of character data being collected: a view into the input while it
+// is one contiguous piece, the scratch buffer once anything was rewritten.
+struct TextRun {
+  const char* view_begin = nullptr;
+  const char* view_end = nullptr;
+  bool present = false;  // some character data was added
+  bool buffered = false;
+  bool cdata = false;  // a CDATA section was seen, so even an empty run is text
+};
+
+}  // namespace
+
+class Parser {
+ public:
+  Parser(std::string_view text, Document& doc)
+      : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc) {}
+
+  bool run();
+  std::string& error() { return error_; }
+
+ private:
+  // Failures. Each sets the message and returns false.
+  bool fail(std::string message) {
+    error_ = std::move(message);
+    return false;
+  }
+  std::string pos(const char* at) const { return position_at(text_, static_cast<std::size_t>(at - begin_)); }
+  bool fail_at(const char* at, std::string_view before, std::string_view after = {}) {
+    std::string m(before);
+    m += pos(at);
+    m += after;
+    return fail(std::move(m));
+  }
+  bool fail_eos() { return fail("unexpected end of stream"); }
+  bool fail_expected(const char* at, std::string_view what) {
+    if (at >= end_) return fail_eos();
+    std::string m = "expected ";
+    m += what;
+    m += " not '";
+    m += quote_char(at, end_);
+    m += "' at ";
+    m += pos(at);
+    return fail(std::move(m));
+  }
+  bool fail_expected_string(const char* at, std::string_view s) {
+    if (cut_short(at, end_, s)) return fail_eos();
+    std::string m = "expected '";
+    m += s;
+    m += "' at ";
+    m += pos(at);
+    return fail(std::move(m));
+  }
+  bool fail_name(const char* at) { return at >= end_ ? fail_eos() : fail_at(at, "invalid name token at "); }
+  bool fail_char(const char* at);
+  bool fail_char_value(const char* at, char32_t cp);
+
+  // Validates the non-ASCII or control character at p and steps over it.
+  bool step_char(const char*& p);
+
+  const char* scan_name(const char* p) const;
+  bool split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const;
+
+  Node* new_node(NodeType type);
+  void add_piece(TextRun& run, const char* b, const char* e);
+  void add_bytes(TextRun& run, const char* bytes, std::size_t n);
+  std::string_view finish(TextRun& run);
+
+  bool parse_xml_declaration();
+  bool parse_prolog_markup();
+  bool parse_content();
+  bool parse_content_markup();
+  bool parse_reference(const char*& p, TextRun& run);
+  bool parse_cdata(const char*& p, TextRun& run);
+  bool parse_start_tag();
+  bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
+  bool declare(std::string_view prefix, std::string_view uri, const char* at);
+  bool resolve_tag(std::string_view prefix, const char* name_at, std::string_view& ns);
+  bool check_duplicates();
+  bool parse_end_tag();
+  bool parse_comment();
+  bool parse_pi();
+
+  std::int32_t find_binding(std::string_view prefix) const;
+  void push_binding(std::string_view prefix, std::string_view uri);
+  void pop_bindings(std::size_t base);
+
+  std::string_view text_;
+  const char* begin_;
+  const char* end_;
+  const char* p_ = nullptr;
+  Document& doc_;
+  std::string error_;
+
+  Node* parent_ = nullptr;
+  Node* last_child_ = nullptr;
+  std::vector<Frame> stack_;
+  std::vector<RawAttribute> attrs_;
+  std::vector<NamespaceDecl> decls_;
+  std::vector<Binding> bindings_;
+  std::unordered_map<std::string_view, std::int32_t> current_;
+  std::unordered_set<std::string_view> uris_;
+  std::unordered_set<ExpandedName, ExpandedNameHash> seen_names_;
+  std::string buf_;
+  std::uint64_t node_count_ = 0;
+  std::uint64_t attribute_total_ = 0;
+  bool seen_root_ = false;
+};
+
+bool Parser::fail_char_value(const char* at, char32_t cp) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string q = "U+";
+  int digits = cp > 0xFFFF ? (cp > 0xFFFFF ? 6 : 5) : 4;
+  for (int i = digits - 1; i >= 0; --i) q += kHex[(cp >> (4 * i)) & 15];
+  return fail_at(at, "a non-XML character '" + q + "' found at ");
+}
+
+bool Parser::fail_char(const char* at) {
+  char32_t cp = 0;
+  if (chars::decode_utf8(at, end_, cp) == 0) {
+    static const char kHex[] = "0123456789ABCDEF";
+    auto c = static_cast<unsigned char>(*at);
+    std::string q = "\\x";
+    q += kHex[c >> 4];
+    q += kHex[c & 15];
+    return fail_at(at, "a non-XML character '" + q + "' found at ");
+  }
+  return fail_char_value(at, cp);
+}
+
+bool Parser::step_char(const char*& p) {
+  char32_t cp = 0;
+  int n = chars::decode_utf8(p, end_, cp);
+  if (n == 0 || !chars::is_xml_char(cp)) return fail_char(p);
+  p += n;
+  return true;
+}
+
+const char* Parser::scan_name(const char* p) const {
+  if (p == end_) return p;
+  char32_t cp = 0;
+  if (static_cast<unsigned char>(*p) < 0x80) {
+    if (!(cls(*p) & chars::kNameStart)) return p;
+    ++p;
+  } else {
+    int n = chars::decode_utf8(p, end_, cp);
+    if (n == 0 || !chars::is_name_start(cp)) return p;
+    p += n;
+  }
+  while (p != end_) {
+    if (cls(*p) & chars::kName) {
+      ++p;
+    } else if (static_cast<unsigned char>(*p) >= 0x80) {
+      int n = chars::decode_utf8(p, end_, cp);
+      if (n == 0 || !chars::is_name_char(cp)) break;
+      p += n;
+    } else {
+      break;
+    }
+  }
+  return p;
+}
+
+// QName = (NCName ':')? NCName: at most one colon, with a name start
+// character on each side.
+bool Parser::split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const {
+  std::size_t colon = qname.find(':');
+  if (colon == std::string_view::npos) {
+    prefix = std::string_view();
+    local = qname;
+    return true;
+  }
+  if (colon == 0 || colon + 1 == qname.size() || qname.find(':', colon + 1) != std::string_view::npos) return false;
+  const char* l = qname.data() + colon + 1;
+  char32_t cp = 0;
+  if (static_cast<unsigned char>(*l) < 0x80) {
+    if (!(cls(*l) & chars::kNameStart)) return false;
+  } else if (chars::decode_utf8(l, qname.data() + qname.size(), cp) == 0 || !chars::is_name_start(cp)) {
+    return false;
+  }
+  prefix = qname.substr(0, colon);
+  local = qname.substr(colon + 1);
+  return true;
+}
+
+Node* Parser::new_node(NodeType type) {
+  if (++node_count_ >= kMaxNodes) {
+    fail("nodes limit reached");
+    return nullptr;
+  }
+  Node* n = new (doc_.arena_.make_array<Node>(1)) Node();
+  n->type = type;
+  n->parent = parent_;
+  if (parent_ != nullptr) {
+    if (last_child_ != nullptr) {
+      last_child_->next_sibling = n;
+    } else {
+      parent_->first_child = n;
+    }
+    last_child_ = n;
+  }
+  return n;
+}
+
+void Parser::add_piece(TextRun& run, const char* b, const char* e) {
+  if (b == e) return;
+  if (!run.present) {
+    run.present = true;
+    run.view_begin = b;
+    run.view_end = e;
+  } else if (run.buffered) {
+    buf_.append(b, e);
+  } else if (run.view_end == b) {
+    run.view_end = e;
+  } else {
+    buf_.assign(run.view_begin, run.view_end);
+    buf_.append(b, e);
+    run.buffered = true;
+  }
+}
+
+void Parser::add_bytes(TextRun& run, const char* bytes, std::size_t n) {
+  if (!run.buffered) {
+    if (run.present) {
+      buf_.assign(run.view_begin, run.view_end);
+    } else {
+      buf_.clear();
+    }
+    run.present = true;
+    run.buffered = true;
+  }
+  buf_.append(bytes, n);
+}
+
+std::string_view Parser::finish(TextRun& run) {
+  if (run.buffered) return doc_.arena_.copy(buf_);
+  return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
+}
+
+bool Parser::run() {
+  p_ = begin_;
+  if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
+  doc_.document_ = new_node(NodeType::document);
+  parent_ = doc_.document_;
+  if (starts_with(p_, end_, "<?xml") && (p_ + 5 == end_ || is_space(p_[5]) || p_[5] == '?')) {
+    if (!parse_xml_declaration()) return false;
+  }
+  for (;;) {
+    if (stack_.empty()) {
+      p_ = skip_spaces(p_, end_);
+      if (p_ == end_) break;
+      if (*p_ != '<') {
+        if (static_cast<unsigned char>(*p_) >= 0x80 || static_cast<unsigned char>(*p_) < 0x20) {
+          const char* q = p_;
+          if (!step_char(q)) return false;
+        }
+        return fail_expected(p_, "'<'");
+      }
+      if (!parse_prolog_markup()) return false;
+    } else {
+      if (!parse_content()) return false;
+      if (p_ == end_ && !stack_.empty()) return fail("the root node was opened but never closed");
+    }
+  }
+  if (!seen_root_) return fail("the document does not have a root node");
+  return true;
+}
+
+// '<?xml' VersionInfo EncodingDecl? SDDecl? S? '?>' at the very start.
+bool Parser::parse_xml_declaration() {
+  const char* p = p_ + 5;
+  auto eq = [&]() {
+    p = skip_spaces(p, end_);
+    if (p == end_ || *p != '=') return fail_expected(p, "'='");
+    p = skip_spaces(p + 1, end_);
+    if (p == end_ || (*p != '"' && *p != '\'')) return fail_expected(p, "a quote");
+    return true;
+  };
+  const char* ws = p;
+  p = skip_spaces(p, end_);
+  if (p == ws || !starts_with(p, end_, "version")) return fail_expected_string(p, "version");
+  p += 7;
+  if (!eq()) return false;
+  char quote = *p++;
+  const char* v = p;
+  if (!starts_with(p, end_, "1.")) return fail_expected(p, "a version number 1.x");
+  p += 2;
+  while (p != end_ && *p >= '0' && *p <= '9') ++p;
+  if (p == v + 2 || p == end_ || *p != quote) return fail_expected(p, "a version number 1.x");
+  ++p;
+
+  ws = p;
+  p = skip_spaces(p, end_);
+  if (p != ws && starts_with(p, end_, "encoding")) {
+    p += 8;
+    if (!eq()) return false;
+    quote = *p++;
+    const char* e = p;
+    if (p == end_ || !((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) return fail_expected(p, "an encoding name");
+    while (p != end_ && ((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ||
+                         *p == '.' || *p == '_' || *p == '-'))
+      ++p;
+    if (p == end_ || *p != quote || p == e) return fail_expected(p, "an encoding name");
+    ++p;
+    ws = p;
+    p = skip_spaces(p, end_);
+  }
+  if (p != ws && starts_with(p, end_, "standalone")) {
+    p += 10;
+    if (!eq()) return false;
+    quote = *p++;
+    if (starts_with(p, end_, "yes")) {
+      p += 3;
+    } else if (starts_with(p, end_, "no")) {
+      p += 2;
+    } else {
+      return fail_expected(p, "'yes' or 'no'");
+    }
+    if (p == end_ || *p != quote) return fail_expected(p, std::string("'") + quote + "'");
+    ++p;
+    p = skip_spaces(p, end_);
+  }
+  if (!starts_with(p, end_, "?>")) return fail_expected_string(p, "?>");
+  p_ = p + 2;
+  return true;
+}
+
+// Markup before or after the root element.
+bool Parser::parse_prolog_markup() {
+  const char* p = p_;
+  if (p + 1 == end_) return fail_eos();
+  switch (p[1]) {
+    case '?':
+      return parse_pi();
+    case '!':
+      if (starts_with(p, end_, "<!--")) return parse_comment();
+      if (starts_with(p, end_, "<!DOCTYPE")) return fail("XML with DTD detected");
+      if (cut_short(p, end_, "<!--") || cut_short(p, end_, "<!DOCTYPE")) return fail_eos();
+      return fail_at(p, "unknown token at ");
+    case '/':
+      return fail_at(p, "unexpected close tag at ");
+    default:
+      if (seen_root_) return fail_at(p, "unknown token at ");
+      return parse_start_tag();
+  }
+}
+
+// One run of character data (text, references, CDATA sections), then the
+// markup that ends it. Returns with p_ == end_ when the text ends first.
+bool Parser::parse_content() {
+  TextRun run;
+  const char* p = p_;
+  const char* seg = p;
+  for (;;) {
+    const char* q = chars::scan(p, end_, chars::kTextStop);
+    if (q == end_) {
+      add_piece(run, seg, q);
+      p = q;
+      break;
+    }
+    char c = *q;
+    if (c == '<') {
+      if (q + 1 != end_ && q[1] == '!' && starts_with(q, end_, "<![CDATA[")) {
+        add_piece(run, seg, q);
+        p = q;
+        if (!parse_cdata(p, run)) return false;
+        seg = p;
+        continue;
+      }
+      add_piece(run, seg, q);
+      p = q;
+      break;
+    }
+    switch (c) {
+      case '&':
+        add_piece(run, seg, q);
+        p = q;
+        if (!parse_reference(p, run)) return false;
+        seg = p;
+        break;
+      case '\r':
+        add_piece(run, seg, q);
+        add_bytes(run, "\n", 1);
+        p = q + 1;
+        if (p != end_ && *p == '\n') ++p;
+        seg = p;
+        break;
+      case ']':
+        if (end_ - q >= 3 && q[1] == ']' && q[2] == '>') {
+          return fail_at(q, "']]>' at ", " is not allowed inside a character data");
+        }
+        p = q + 1;
+        break;
+      default:
+        p = q;
+        if (!step_char(p)) return false;
+        break;
+    }
+  }
+  if (run.present || run.cdata) {
+    Node* n = new_node(NodeType::text);
+    if (n == nullptr) return false;
+    if (run.present) n->text = finish(run);
+  }
+  p_ = p;
+  if (p_ == end_) return true;
+  return parse_content_markup();
+}
+
+
+// Markup inside an element; p_ is at '<'.
+bool Parser::parse_content_markup() {
+  const char* p = p_;
+  if (p + 1 == end_) return fail_eos();
+  switch (p[1]) {
+    case '/':
+      return parse_end_tag();
+    case '?':
+      return parse_pi();
+    case '!':
+      if (starts_with(p, end_, "<!--")) return parse_comment();
+      if (starts_with(p, end_, "<!DOCTYPE")) return fail("XML with DTD detected");
+      if (cut_short(p, end_, "<!--") || cut_short(p, end_, "<!DOCTYPE") || cut_short(p, end_, "<![CDATA[")) {
+        return fail_eos();
+      }
+      return fail_at(p, "unknown token at ");
+    default:
+      return parse_start_tag();
+  }
+}
+
+// p is at '&'. Appends the referenced character to the run.
+bool Parser::parse_reference(const char*& p, TextRun& run) {
+  const char* amp = p;
+  const char* q = p + 1;
+  if (q == end_) return fail_eos();
+  if (*q == '#') {
+    ++q;
+    bool hex = q != end_ && *q == 'x';
+    if (hex) ++q;
+    const char* digits = q;
+    std::uint32_t v = 0;
+    for (; q != end_; ++q) {
+      char c = *q;
+      std::uint32_t d;
+      if (c >= '0' && c <= '9') {
+        d = static_cast<std::uint32_t>(c - '0');
+      } else if (hex && c >= 'a' && c <= 'f') {
+        d = static_cast<std::uint32_t>(c - 'a' + 10);
+      } else if (hex && c >= 'A' && c <= 'F') {
+        d = static_cast<std::uint32_t>(c - 'A' + 10);
+      } else {
+        break;
+      }
+      v = v * (hex ? 16 : 10) + d;
+      if (v > 0x10FFFF) v = 0x110000;  // saturate: still not a Char, never wraps
+    }
+    if (q == end_) return fail_eos();
+    if (q == digits || *q != ';' || v > 0x10FFFF) return fail_at(amp, "malformed entity reference at ");
+    if (!chars::is_xml_char(v)) return fail_char_value(amp, v);
+    char out[4];
+    add_bytes(run, out, static_cast<std::size_t>(chars::encode_utf8(v, out)));
+    p = q + 1;
+    return true;
+  }
+  const char* e = scan_name(q);
+  if (e == end_) return fail_eos();
+  if (e == q || *e != ';') return fail_at(amp, "malformed entity reference at ");
+  std::string_view name(q, static_cast<std::size_t>(e - q));
+  char c;
+  if (name == "lt") {
+    c = '<';
+  } else if (name == "gt") {
+    c = '>';
+  } else if (name == "amp") {
+    c = '&';
+  } else if (name == "apos") {
+    c = '\'';
+  } else if (name == "quot") {
+    c = '"';
+  } else {
+    return fail_at(amp, "unknown entity reference '" + std::string(name) + "' at ");
+  }
+  add_bytes(run, &c, 1);
+  p = e + 1;
+  return true;
+}
+
+// p is at "<![CDATA["; adds the section's content to the run.
+bool Parser::parse_cdata(const char*& p, TextRun& run) {
+  run.cdata = true;
+  const char* q = p + 9;
+  const char* seg = q;
+  for (;;) {
+    const char* r = chars::scan(q, end_, chars::kCdataStop);
+    if (r == end_) return fail_eos();
+    switch (*r) {
+      case ']':
+        if (end_ - r >= 3 && r[1] == ']' && r[2] == '>') {
+          add_piece(run, seg, r);
+          p = r + 3;
+          return true;
+        }
+        q = r + 1;
+        break;
+      case '\r':
+        add_piece(run, seg, r);
+        add_bytes(run, "\n", 1);
+        q = r + 1;
+        if (q != end_ && *q == '\n') ++q;
+        seg = q;
+        break;
+      default:
+        q = r;
+        if (!step_char(q)) return false;
+        break;
+    }
+  }
+}
+
+bool Parser::parse_start_tag() {
+  const char* name_at = p_ + 1;
+  const char* p = scan_name(name_at);
+  if (p == name_at) return fail_name(name_at);
+  std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
+  std::string_view prefix, local;
+  if (!split_qname(qname, prefix, local)) return fail_name(name_at);
+
+  attrs_.clear();
+  decls_.clear();
+  std::size_t base = bindings_.size();
+  bool empty = false;
+  for (;;) {
+    const char* ws = p;
+    p = skip_spaces(p, end_);
+    if (p == end_) return fail_eos();
+    if (*p == '>') {
+      ++p;
+      break;
+    }
+    if (*p == '/') {
+      if (p + 1 == end_) return fail_eos();
+      if (p[1] != '>') return fail_expected(p + 1, "'>'");
+      p += 2;
+      empty = true;
+      break;
+    }
+    if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
+    const char* at = p;
+    p = scan_name(at);
+    if (p == at) return fail_name(at);
+    RawAttribute a{};
+    a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
+    a.at = at;
+    if (!split_qname(a.qname, a.prefix, a.local)) return fail_name(at);
+    p = skip_spaces(p, end_);
+    if (p == end_ || *p != '=') return fail_expected(p, "'='");
+    p = skip_spaces(p + 1, end_);
+    if (p == end_ || (*p != '"' && *p != '\'')) return fail_expected(p, "a quote");
+    char quote = *p++;
+    if (!parse_attribute_value(p, quote, a.value)) return false;
+    if (a.prefix.empty() && a.local == "xmlns") {
+      if (!declare(std::string_view(), a.value, at)) return false;
+    } else if (a.prefix == "xmlns") {
+      if (!declare(a.local, a.value, at)) return false;
+    } else {
+      attrs_.push_back(a);
+    }
+  }
+
+  std::string_view ns;
+  if (prefix == "xmlns") return fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
+  if (!resolve_tag(prefix, name_at, ns)) return false;
+  for (RawAttribute& a : attrs_) {
+    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return false;
+  }
+  if (!check_duplicates()) return false;
+
+  Node* n = new_node(NodeType::element);
+  if (n == nullptr) return false;
+  n->name = local;
+  n->prefix = prefix;
+  n->ns = ns;
+  if (!attrs_.empty()) {
+    attribute_total_ += attrs_.size();
+    if (attribute_total_ > kMaxAttributes || attrs_.size() > 0xFFFFFFFFull) {
+      return fail("more than 2^32 attributes were parsed");
+    }
+    Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
+    for (std::size_t i = 0; i < attrs_.size(); ++i) {
+      const RawAttribute& a = attrs_[i];
+      new (out + i) Attribute{a.local, a.prefix, a.ns, a.value};
+    }
+    n->attributes = out;
+    n->attribute_count = static_cast<std::uint32_t>(attrs_.size());
+  }
+  if (!decls_.empty()) {
+    NamespaceDecl* out = doc_.arena_.make_array<NamespaceDecl>(decls_.size());
+    for (std::size_t i = 0; i < decls_.size(); ++i) new (out + i) NamespaceDecl(decls_[i]);
+    n->ns_decls = out;
+    n->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
+  }
+  if (stack_.empty()) {
+    seen_root_ = true;
+    doc_.root_ = n;
+  }
+  if (empty) {
+    pop_bindings(base);
+  } else {
+    stack_.push_back(Frame{n, qname, base});
+    parent_ = n;
+    last_child_ = nullptr;
+  }
+  p_ = p;
+  return true;
+}
+
+// p is just after the opening quote; ends just after the closing one.
+// Attribute-value normalisation of XML 1.0: CRLF, CR, LF and TAB become a
+// space; references keep the character they denote.
+bool Parser::parse_attribute_value(const char*& p, char quote, std::string_view& out) {
+  TextRun run;
+  const char* q = p;
+  const char* seg = q;
+  for (;;) {
+    const char* r = chars::scan(q, end_, chars::kAttrStop);
+    if (r == end_) return fail_eos();
+    char c = *r;
+    if (c == quote) {
+      add_piece(run, seg, r);
+      out = run.present ? finish(run) : std::string_view(r, 0);
+      p = r + 1;
+      return true;
+    }
+    switch (c) {
+      case '"':
+      case '\'':
+        q = r + 1;
+        break;
+      case '<':
+        return fail_at(r, "unescaped '<' found at ");
+      case '&':
+        add_piece(run, seg, r);
+        q = r;
+        if (!parse_reference(q, run)) return false;
+        seg = q;
+        break;
+      case '\t':
+      case '\n':
+        add_piece(run, seg, r);
+        add_bytes(run, " ", 1);
+        q = seg = r + 1;
+        break;
+      case '\r':
+        add_piece(run, seg, r);
+        add_bytes(run, " ", 1);
+        q = r + 1;
+        if (q != end_ && *q == '\n') ++q;
+        seg = q;
+        break;
+      default:
+        q = r;
+        if (!step_char(q)) return false;
+        break;
+    }
+  }
+}
+
+// A namespace declaration on the tag being read; prefix is empty for the
+// default namespace.
+bool Parser::declare(std::string_view prefix, std::string_view uri, const char* at) {
+  if (prefix == "xmlns") return fail_at(at, "the 'xmlns' prefix is used at ", ", but it must not be");
+  if (uri == kXmlnsUri) return fail_at(at, "the 'xmlns' URI is used at ", ", but it must not be declared");
+  if (prefix == "xml") {
+    if (uri != kXmlUri) return fail_at(at, "'xml' namespace prefix mapped to wrong URI at ");
+  } else if (uri == kXmlUri) {
+    return fail_at(at, "the 'xml' namespace URI is used for not 'xml' prefix at ");
+  }
+  // Namespaces in XML 1.0 can undeclare only the default namespace.
+  if (!prefix.empty() && uri.empty()) {
+    const char* v = skip_spaces(at, end_);
+    while (v != end_ && *v != '"' && *v != '\'') ++v;
+    return fail_expected(v + 1, "a namespace URI");
+  }
+  std::int32_t b = find_binding(prefix);
+  if (b >= 0 && static_cast<std::size_t>(b) >= (bindings_.size() - decls_.size())) {
+    return fail_at(at, "namespace '" + std::string(prefix) + "' at ", " is already defined");
+  }
+  if (!uri.empty() && uris_.insert(uri).second && uris_.size() > kMaxNamespaces) {
+    return fail("more than 2^16 unique namespaces were parsed");
+  }
+  push_binding(prefix, uri);
+  decls_.push_back(NamespaceDecl{prefix, uri});
+  return true;
+}
+
+// The namespace URI of a prefixed or unprefixed element name, or of a
+// prefixed attribute name.
+bool Parser::resolve_tag(std::string_view prefix, const char* name_at, std::string_view& ns) {
+  if (prefix == "xml") {
+    ns = kXmlUri;
+    return true;
+  }
+  std::int32_t b = find_binding(prefix);
+  if (b < 0) {
+    if (prefix.empty()) {
+      ns = std::string_view();
+      return true;
+    }
+    return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+  }
+  ns = bindings_[static_cast<std::size_t>(b)].uri;
+  return true;
+}
+
+// Attributes must differ in expanded name (namespace URI and local name).
+bool Parser::check_duplicates() {
+  std::size_t n = attrs_.size();
+  if (n < 2) return true;
+  auto fail_dup = [&](const RawAttribute& a) {
+    return fail_at(a.at, "attribute '" + std::string(a.qname) + "' at ", " is already defined");
+  };
+  if (n <= kSmall) {
+    for (std::size_t i = 1; i < n; ++i) {
+      for (std::size_t j = 0; j < i; ++j) {
+        if (attrs_[i].local == attrs_[j].local && attrs_[i].ns == attrs_[j].ns) return fail_dup(attrs_[i]);
+      }
+    }
+    return true;
+  }
+  seen_names_.clear();
+  seen_names_.reserve(n);
+  for (const RawAttribute& a : attrs_) {
+    if (!seen_names_.insert(ExpandedName{a.ns, a.local}).second) return fail_dup(a);
+  }
+  return true;
+}
+
+bool Parser::parse_end_tag() {
+  const char* name_at = p_ + 2;
+  const char* p = scan_name(name_at);
+  if (p == name_at) return fail_name(name_at);
+  std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
+  p = skip_spaces(p, end_);
+  if (p == end_ || *p != '>') return fail_expected(p, "'>'");
+  Frame& f = stack_.back();
+  if (qname != f.qname) {
+    return fail_at(name_at, "expected '" + std::string(f.qname) + "' tag, not '" + std::string(qname) + "' at ");
+  }
+  pop_bindings(f.binding_base);
+  last_child_ = f.node;
+  stack_.pop_back();
+  parent_ = stack_.empty() ? doc_.document_ : stack_.back().node;
+  p_ = p + 1;
+  return true;
+}
+
+// p_ is at "<!--". "--" must not occur inside, so "--->" is refused too.
+bool Parser::parse_comment() {
+  TextRun run;
+  const char* q = p_ + 4;
+  const char* seg = q;
+  for (;;) {
+    const char* r = chars::scan(q, end_, chars::kCommentStop);
+    if (r == end_) return fail_eos();
+    switch (*r) {
+      case '-':
+        if (end_ - r < 2) return fail_eos();
+        if (r[1] == '-') {
+          if (end_ - r < 3) return fail_eos();
+          if (r[2] != '>') return fail_at(r, "comment at ", " contains '--'");
+          add_piece(run, seg, r);
+          Node* n = new_node(NodeType::comment);
+          if (n == nullptr) return false;
+          if (run.present) n->text = finish(run);
+          p_ = r + 3;
+          return true;
+        }
+        q = r + 1;
+        break;
+      case '\r':
+        add_piece(run, seg, r);
+        add_bytes(run, "\n", 1);
+        q = r + 1;
+        if (q != end_ && *q == '\n') ++q;
+        seg = q;
+        break;
+      default:
+        q = r;
+        if (!step_char(q)) return false;
+        break;
+    }
+  }
+}
+
+// p_ is at "<?". The target is an NCName other than xml in any case.
+bool Parser::parse_pi() {
+  const char* name_at = p_ + 2;
+  const char* p = scan_name(name_at);
+  if (p == name_at) return fail_name(name_at);
+  std::string_view target(name_at, static_cast<std::size_t>(p - name_at));
+  if (target == "xml") return fail_at(p_, "unexpected XML declaration at ");
+  if (target.find(':') != std::string_view::npos) return fail_name(name_at);
+  if (target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm' && (target[2] | 0x20) == 'l') {
+    return fail_name(name_at);
+  }
+  if (p == end_) return fail_eos();
+  if (!is_space(*p) && !starts_with(p, end_, "?>")) {
+    if (cut_short(p, end_, "?>")) return fail_eos();
+    return fail_expected(p, "whitespace or '?>'");
+  }
+  p = skip_spaces(p, end_);
+  TextRun run;
+  const char* q = p;
+  const char* seg = q;
+  for (;;) {
+    const char* r = chars::scan(q, end_, chars::kPiStop);
+    if (r == end_) return fail_eos();
+    switch (*r) {
+      case '?':
+        if (end_ - r < 2) return fail_eos();
+        if (r[1] == '>') {
+          add_piece(run, seg, r);
+          Node* n = new_node(NodeType::processing_instruction);
+          if (n == nullptr) return false;
+          n->name = target;
+          if (run.present) n->text = finish(run);
+          p_ = r + 2;
+          return true;
+        }
+        q = r + 1;
+        break;
+      case '\r':
+        add_piece(run, seg, r);
+        add_bytes(run, "\n", 1);
+        q = r + 1;
+        if (q != end_ && *q == '\n') ++q;
+        seg = q;
+        break;
+      default:
+        q = r;
+        if (!step_char(q)) return false;
+        break;
+    }
+  }
+}
+
+std::int32_t Parser::find_binding(std::string_view prefix) const {
+  if (bindings_.size() <= kSmall) {
+    for (std::size_t i = bindings_.size(); i-- > 0;) {
+      if (bindings_[i].prefix == prefix) return static_cast<std::int32_t>(i);
+    }
+    return -1;
+  }
+  auto it = current_.find(prefix);
+  return it == current_.end() ? -1 : it->second;
+}
+
+void Parser::push_binding(std::string_view prefix, std::string_view uri) {
+  auto index = static_cast<std::int32_t>(bindings_.size());
+  auto [it, inserted] = current_.try_emplace(prefix, index);
+  std::int32_t prev = -1;
+  if (!inserted) {
+    prev = it->second;
+    it->second = index;
+  }
+  bindings_.push_back(Binding{prefix, uri, prev});
+}
+
+void Parser::pop_bindings(std::size_t base) {
+  while (bindings_.size() > base) {
+    const Binding& b = bindings_.back();
+    if (b.prev < 0) {
+      current_.erase(b.prefix);
+    } else {
+      current_[b.prefix] = b.prev;
+    }
+    bindings_.pop_back();
+  }
+}
+
+ParseResult parse_document(std::string_view text) {
+  ParseResult result;
+  Parser parser(text, result.document);
+  if (parser.run()) {
+    result.ok = true;
+  } else {
+    result.error = std::move(parser.error());
+    result.document = Document();
+  }
+  return result;
+}
+
+}  // namespace edgar::xml
