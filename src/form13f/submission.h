@@ -1,0 +1,39 @@
+// The Form 13F primary document as a whole: header data and form data.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "form13f/cover_page.h"
+#include "form13f/document_entries.h"
+#include "form13f/header_data.h"
+#include "form13f/signature_block.h"
+#include "form13f/summary_page.h"
+#include "xml/failure.h"
+#include "xml/lookup.h"
+#include "xml/node.h"
+
+namespace edgar::form13f {
+
+struct FormData {
+  CoverPage cover_page;
+  SignatureBlock signature_block;
+  std::optional<SummaryPage> summary_page;
+  std::vector<DocumentEntry> documents;
+};
+
+struct Form13FSubmission {
+  xml::Text schema_version;
+  HeaderData header_data;
+  FormData form_data;
+};
+
+// Reads a formData element: cover page, signature block, summary page and
+// documents, in that order, stopping at the first failure.
+xml::Outcome<FormData> parse_form_data(const xml::Node& form_data);
+
+// Reads the whole document from its root element, whatever the root's name.
+// Every header check comes before any form data check.
+xml::Outcome<Form13FSubmission> parse_form13f_submission(const xml::Node& root);
+
+}  // namespace edgar::form13f

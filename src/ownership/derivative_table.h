@@ -1,0 +1,52 @@
+// The `derivativeTable` of an ownership document: transactions in and
+// holdings of derivative securities (options, warrants, convertible notes),
+// each with its exercise terms and underlying security.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "ownership/value_fields.h"
+#include "xml/node.h"
+
+namespace edgar::ownership {
+
+// Field order is the result's property order: the deemed execution date
+// comes before the transaction date here, unlike the non-derivative table.
+struct DerivativeTransaction {
+  std::optional<FootnotedValue> security_title;
+  std::optional<FootnotedValue> conversion_or_exercise_price;
+  std::optional<FootnotedValue> deemed_execution_date;
+  std::optional<FootnotedValue> transaction_date;
+  std::optional<TransactionCoding> transaction_coding;
+  std::optional<FootnotedValue> transaction_timeliness;
+  std::optional<TransactionAmounts> transaction_amounts;  // with a total value
+  std::optional<FootnotedValue> exercise_date;
+  std::optional<FootnotedValue> expiration_date;
+  std::optional<UnderlyingSecurity> underlying_security;
+  std::optional<PostTransactionAmounts> post_transaction_amounts;
+  std::optional<OwnershipNature> ownership_nature;
+};
+
+struct DerivativeHolding {
+  std::optional<FootnotedValue> security_title;
+  std::optional<FootnotedValue> conversion_or_exercise_price;
+  std::optional<HoldingCoding> transaction_coding;
+  std::optional<FootnotedValue> exercise_date;
+  std::optional<FootnotedValue> expiration_date;
+  std::optional<UnderlyingSecurity> underlying_security;
+  std::optional<PostTransactionAmounts> post_transaction_amounts;
+  std::optional<OwnershipNature> ownership_nature;
+};
+
+struct DerivativeTable {
+  std::vector<DerivativeTransaction> transactions;
+  std::vector<DerivativeHolding> holdings;
+};
+
+// Never fails: every entry element gives one record, however empty.
+DerivativeTable parse_derivative_table(const xml::Node& table);
+DerivativeTransaction parse_derivative_transaction(const xml::Node& element);
+DerivativeHolding parse_derivative_holding(const xml::Node& element);
+
+}  // namespace edgar::ownership

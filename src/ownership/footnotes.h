@@ -1,0 +1,32 @@
+// The closing lists of an ownership document: the footnotes that value
+// fields cite by id, and the reporting owners' signatures.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "xml/failure.h"
+#include "xml/node.h"
+
+namespace edgar::ownership {
+
+struct Footnote {
+  std::optional<std::string_view> id;
+  std::optional<std::string_view> note;  // untrimmed, line breaks kept
+};
+
+struct OwnerSignature {
+  std::string_view name;
+  std::string_view date;  // any text; not checked as a date
+};
+
+// The `footnote` children of every `footnotes` child of root, concatenated
+// in document order. Never fails; nothing is deduplicated.
+std::vector<Footnote> parse_footnotes(const xml::Node& root);
+// Every `ownerSignature` child of root; the first unreadable one is the
+// failure.
+xml::Outcome<std::vector<OwnerSignature>> parse_owner_signatures(const xml::Node& root);
+xml::Outcome<OwnerSignature> parse_owner_signature(const xml::Node& element);
+
+}  // namespace edgar::ownership

@@ -1,0 +1,42 @@
+#include "ownership/non_derivative_table.h"
+
+#include "xml/lookup.h"
+
+namespace edgar::ownership {
+
+NonDerivativeTable parse_non_derivative_table(const xml::Node& table) {
+  NonDerivativeTable out;
+  // Transactions and holdings may be interleaved; each list keeps the
+  // document order of its own kind.
+  for (const xml::Node& e : xml::child_elements(table, "nonDerivativeTransaction")) {
+    out.transactions.push_back(parse_non_derivative_transaction(e));
+  }
+  for (const xml::Node& e : xml::child_elements(table, "nonDerivativeHolding")) {
+    out.holdings.push_back(parse_non_derivative_holding(e));
+  }
+  return out;
+}
+
+NonDerivativeTransaction parse_non_derivative_transaction(const xml::Node& element) {
+  NonDerivativeTransaction out;
+  out.security_title = parse_footnoted_value(element, "securityTitle");
+  out.transaction_date = parse_footnoted_value(element, "transactionDate");
+  out.deemed_execution_date = parse_footnoted_value(element, "deemedExecutionDate");
+  out.transaction_coding = parse_transaction_coding(element);
+  out.transaction_timeliness = parse_footnoted_value(element, "transactionTimeliness");
+  out.transaction_amounts = parse_transaction_amounts(element, /*with_total_value=*/false);
+  out.post_transaction_amounts = parse_post_transaction_amounts(element);
+  out.ownership_nature = parse_ownership_nature(element);
+  return out;
+}
+
+NonDerivativeHolding parse_non_derivative_holding(const xml::Node& element) {
+  NonDerivativeHolding out;
+  out.security_title = parse_footnoted_value(element, "securityTitle");
+  out.transaction_coding = parse_holding_coding(element);
+  out.post_transaction_amounts = parse_post_transaction_amounts(element);
+  out.ownership_nature = parse_ownership_nature(element);
+  return out;
+}
+
+}  // namespace edgar::ownership

@@ -1,0 +1,79 @@
+// Value fields of ownership documents and the small sub-records that the
+// non-derivative and derivative tables share.
+//
+// Nearly every datum of a Form 3, 4 or 5 table sits in a value field: an
+// element whose `value` child holds the datum and whose `footnoteId`
+// children cite footnotes by their `id` attribute. None of these readers
+// fails; a missing element gives an absent record. The string_views point
+// into the document and stay valid for the call.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "xml/node.h"
+#include "xml/text.h"
+
+namespace edgar::ownership {
+
+using FootnoteIds = std::vector<std::string_view>;
+
+struct FootnotedValue {
+  // The `value` child's text by the typed-value rules; absent without one.
+  std::optional<xml::TypedValue> value;
+  FootnoteIds footnote_ids;
+};
+
+// The `transactionCoding` of a holding: a form type, never a code.
+struct HoldingCoding {
+  std::optional<std::string_view> form_type;
+  FootnoteIds footnote_ids;
+};
+
+// The `transactionCoding` of a transaction.
+struct TransactionCoding {
+  std::optional<std::string_view> form_type;
+  std::optional<std::string_view> transaction_code;
+  std::optional<bool> equity_swap_involved;
+  FootnoteIds footnote_ids;
+};
+
+struct TransactionAmounts {
+  std::optional<FootnotedValue> shares;
+  std::optional<FootnotedValue> price_per_share;
+  std::optional<FootnotedValue> total_value;  // derivative transactions only
+  std::optional<FootnotedValue> acquired_disposed_code;
+};
+
+struct PostTransactionAmounts {
+  std::optional<FootnotedValue> shares_owned_following_transaction;
+  std::optional<FootnotedValue> value_owned_following_transaction;
+};
+
+struct OwnershipNature {
+  std::optional<FootnotedValue> direct_or_indirect_ownership;
+  std::optional<FootnotedValue> nature_of_ownership;
+};
+
+struct UnderlyingSecurity {
+  std::optional<FootnotedValue> title;
+  std::optional<FootnotedValue> shares;
+  std::optional<FootnotedValue> value;
+};
+
+// The value field named name among parent's children.
+std::optional<FootnotedValue> parse_footnoted_value(const xml::Node& parent, std::string_view name);
+// The `id` attributes of element's direct `footnoteId` children.
+FootnoteIds parse_footnote_ids(const xml::Node& element);
+
+// Each reads the child of parent that carries the record's element name.
+std::optional<HoldingCoding> parse_holding_coding(const xml::Node& parent);
+std::optional<TransactionCoding> parse_transaction_coding(const xml::Node& parent);
+// `transactionTotalValue` is read only when with_total_value is set.
+std::optional<TransactionAmounts> parse_transaction_amounts(const xml::Node& parent, bool with_total_value);
+std::optional<PostTransactionAmounts> parse_post_transaction_amounts(const xml::Node& parent);
+std::optional<OwnershipNature> parse_ownership_nature(const xml::Node& parent);
+std::optional<UnderlyingSecurity> parse_underlying_security(const xml::Node& parent);
+
+}  // namespace edgar::ownership
