@@ -10,6 +10,7 @@
 
 #include <node_api.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -51,9 +52,18 @@ class Converter {
 
  private:
   bool fail(napi_status status, std::string message);
+  // The property key for name, created on first use in this call. Names
+  // are string literals, so their address identifies them.
+  napi_value key(const char* name);
+
+  struct Key {
+    const char* name = nullptr;
+    napi_value value = nullptr;
+  };
 
   napi_env env_;
   CallError error_;
+  std::array<Key, 256> keys_{};
 };
 
 // to_js overloads for the field kinds; readers add one per record type, in
