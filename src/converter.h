@@ -37,8 +37,14 @@ class Converter {
   bool failed() const { return error_.status != napi_ok; }
   const CallError& error() const { return error_; }
 
+  // A new plain object. Its properties are collected until it is set on a
+  // parent, put into an array or finished, and it is then made in one step
+  // by a constructor compiled for its list of property names.
   napi_value object();
   napi_value array(std::size_t length);
+  // The JavaScript value for v, making it first when it is a collected
+  // object. The call frame finishes the binding's result with it.
+  napi_value finish(napi_value v);
   void set_element(napi_value array, std::uint32_t index, napi_value value);
   // name is a fixed ASCII identifier with static storage.
   void set(napi_value object, const char* name, napi_value value);
@@ -60,10 +66,30 @@ class Converter {
     const char* name = nullptr;
     napi_value value = nullptr;
   };
+  struct Property {
+    const char* name;
+    napi_value value;
+  };
+  // An object still collecting properties: its serial number and where its
+  // properties start in props_.
+  struct Open {
+    std::uint32_t serial;
+    std::uint32_t start;
+  };
+
+  void make(std::size_t open_index);
+  napi_value build(const Property* props, std::size_t count);
+  napi_value constructor(const Property* props, std::size_t count);
 
   napi_env env_;
   CallError error_;
   std::array<Key, 256> keys_{};
+  std::vector<Property> props_;
+  std::vector<Open> open_;
+  std::vector<napi_value> made_;  // by serial; null until made
+  std::vector<napi_value> constructors_;  // by shape number, this call's handles
+  void* shapes_ = nullptr;  // the environment's compiled shapes
+  napi_value undefined_ = nullptr;
 };
 
 // to_js overloads for the field kinds; readers add one per record type, in
