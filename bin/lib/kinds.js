@@ -1,0 +1,24 @@
+'use strict';
+// The four kinds of document the command line knows, and the function of the
+// module that reads each.
+
+const KINDS = Object.freeze({
+  '13f': 'parseForm13F',
+  '13f-table': 'parseForm13FTable',
+  ownership: 'parseOwnershipForm',
+  xbrl: 'parseXbrl',
+});
+
+const KIND_NAMES = Object.freeze(Object.keys(KINDS));
+
+// Kinds whose results flatten into one CSV row per holding or fact.
+const CSV_KINDS = Object.freeze(['13f-table', 'xbrl']);
+
+const DESCRIPTIONS = Object.freeze({
+  '13f': 'a Form 13F primary document',
+  '13f-table': 'a Form 13F information table',
+  ownership: 'an ownership document',
+  xbrl: 'an XBRL instance',
+});
+
+module.exports = { KINDS, KIND_NAMES, CSV_KINDS, DESCRIPTIONS };

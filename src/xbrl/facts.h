@@ -1,0 +1,30 @@
+// The facts of an XBRL instance: direct children of the root that carry a
+// contextRef naming a known context.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "xbrl/contexts.h"
+#include "xbrl/units.h"
+#include "xml/node.h"
+#include "xml/text.h"
+
+namespace edgar::xbrl {
+
+// One fact. The context and the unit text belong to the tables the fact was
+// read against, the other texts to the document; all live for the call.
+struct Fact {
+  const FactContext* context = nullptr;      // never null
+  std::string_view concept_name;             // local name ("concept" is a keyword)
+  xml::TypedValue value;                     // typed from the element's text
+  std::optional<std::string_view> decimals;  // as written, never a number
+  std::optional<std::string_view> unit;      // measure of the unitRef unit
+};
+
+// The facts in document order. Elements without contextRef, and facts whose
+// context is not in the table, are skipped; nested elements are not read.
+std::vector<Fact> read_facts(const xml::Node& root, const ContextTable& contexts, const UnitTable& units);
+
+}  // namespace edgar::xbrl

@@ -1,0 +1,16 @@
+// A keyed hash for tables whose keys come from the document (ids, names,
+// namespace prefixes). The standard library's string hash has a fixed seed,
+// so a crafted filing could make every key collide and turn each lookup into
+// a scan; SipHash with a key drawn once per process rules that out.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace edgar::xml {
+
+struct KeyedHash {
+  std::size_t operator()(std::string_view s) const noexcept;
+};
+
+}  // namespace edgar::xml
