@@ -17,13 +17,13 @@ function printTable(results, o) {
     const ours = r.ms['edgar-xml'];
     const size = r.docs > 1 ? `${mb(r.bytes / r.docs)} (x${r.docs})` : mb(r.bytes);
     const flag = (n) => (r.mismatched.includes(n) ? ' (differs!)' : '');
-    return [r.name, size, msText(ours), ((r.bytes / r.docs) / 1e6 / (ours / 1e3)).toFixed(0),
+    return [r.name, size, String(r.rounds), msText(ours), ((r.bytes / r.docs) / 1e6 / (ours / 1e3)).toFixed(0),
       `${msText(r.ms['fast-xml-parser'])} (${x(r.ms['fast-xml-parser'] / ours)})${flag('fast-xml-parser')}`,
       `${msText(r.ms.saxes)} (${x(r.ms.saxes / ours)})${flag('saxes')}`,
       `${msText(r.ms['JSON.parse'])} (${x(ours / r.ms['JSON.parse'])})`];
   });
   console.log(`\nTime per call, median of the rounds (${mode} run)\n`);
-  console.log(table(['workload', 'XML MB', 'edgar-xml ms', 'edgar-xml MB/s', 'fast-xml-parser ms (its time / ours)',
+  console.log(table(['workload', 'XML MB', 'rounds', 'edgar-xml ms', 'edgar-xml MB/s', 'fast-xml-parser ms (its time / ours)',
     'saxes ms (its time / ours)', 'JSON.parse floor ms (our time / its)'], timing));
   const withMemory = results.filter((r) => r.peak['edgar-xml'] !== undefined);
   if (withMemory.length) {

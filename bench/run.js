@@ -29,8 +29,12 @@ function options(argv) {
     else if (a.startsWith('--only=')) o.only = a.slice(7).split(',').filter(Boolean);
     else throw new Error(`unknown option ${a}`);
   }
-  o.warmup = o.smoke ? 0 : o.quick ? 2 : 4;
+  o.warmup = o.smoke ? 0 : o.quick ? 1 : 3;
   o.rounds = o.smoke ? 1 : o.quick ? 5 : 11;
+  // Rounds stop early (but never below three) once a workload has used
+  // its time budget, so that the slow peers on the big documents do not
+  // stretch the run.
+  o.budgetMs = o.smoke ? 0 : o.quick ? 6000 : 30000;
   return o;
 }
 
@@ -102,9 +106,12 @@ function main() {
       w.jsonFile = path.join(dir, `${w.name}.json`);
       fs.writeFileSync(w.jsonFile, w.json[0]);
 
-      log(`${w.name}: ${(w.bytes / 1e6).toFixed(2)} MB of XML in ${w.docs.length} document(s); ${o.warmup} warm-up + ${o.rounds} rounds`);
+      log(`${w.name}: ${(w.bytes / 1e6).toFixed(2)} MB of XML in ${w.docs.length} document(s)`);
       const ms = Object.fromEntries(NAMES.map((n) => [n, []]));
+      let started = 0;
       for (let r = 0; r < o.warmup + o.rounds; r++) {
+        if (r === o.warmup) started = Date.now();
+        if (r >= o.warmup + 3 && Date.now() - started > o.budgetMs) break;
         // Rotate the order so that no implementation always runs first.
         for (let k = 0; k < NAMES.length; k++) {
           const name = NAMES[(r + k) % NAMES.length];
@@ -113,7 +120,7 @@ function main() {
         }
       }
       const perCall = w.docs.length;
-      const row = { name: w.name, fn: w.fn, bytes: w.bytes, docs: w.docs.length, mismatched, ms: {}, peak: {} };
+      const row = { name: w.name, fn: w.fn, bytes: w.bytes, docs: w.docs.length, mismatched, rounds: ms['edgar-xml'].length, ms: {}, peak: {} };
       for (const n of NAMES) row.ms[n] = median(ms[n]) / perCall;
       if (o.memory) {
         const first = w.docs.length === 1 ? w.file : path.join(w.file, '00000.xml');
