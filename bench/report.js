@@ -62,16 +62,20 @@ function printCpp(rows) {
   console.log('\nXML reader alone (C++, no Node) against pugixml parsing in place, median per round\n');
   let ours = 0;
   let pugi = 0;
+  let same = 0;
   const body = rows.map((r) => {
     ours += r.ours;
     pugi += r.pugixml;
-    const a = r.bytes / 1e6 / (r.ours / 1e3);
-    const b = r.bytes / 1e6 / (r.pugixml / 1e3);
-    return [r.name, mb(r.bytes), a.toFixed(0), b.toFixed(0), x(a / b)];
+    same += r.pugixml_ws;
+    const speed = (ms) => r.bytes / 1e6 / (ms / 1e3);
+    return [r.name, mb(r.bytes), speed(r.ours).toFixed(0), speed(r.pugixml).toFixed(0), x(r.pugixml / r.ours),
+      speed(r.pugixml_ws).toFixed(0), x(r.pugixml_ws / r.ours)];
   });
-  console.log(table(['workload', 'XML MB', 'edgar-xml MB/s', 'pugixml MB/s', 'edgar-xml / pugixml speed'], body));
+  console.log(table(['workload', 'XML MB', 'edgar-xml MB/s', 'pugixml MB/s', 'edgar-xml / pugixml',
+    'pugixml keeping whitespace text MB/s', 'edgar-xml / that'], body));
   const k = pugi / ours;
-  console.log(`\n- all documents: edgar-xml at ${x(k)} the speed of pugixml (target at least 0.8x) ${k >= 0.8 ? 'met' : 'MISSED'}`);
+  const k2 = same / ours;
+  console.log(`\n- all documents: edgar-xml at ${x(k)} the speed of pugixml, ${x(k2)} of pugixml building the same tree (target at least 0.8x) ${k >= 0.8 ? 'met' : 'MISSED'}`);
 }
 
 module.exports = { printTable, printTargets, printCpp };

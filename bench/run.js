@@ -29,7 +29,7 @@ function options(argv) {
     else if (a.startsWith('--only=')) o.only = a.slice(7).split(',').filter(Boolean);
     else throw new Error(`unknown option ${a}`);
   }
-  o.warmup = o.smoke ? 0 : o.quick ? 1 : 3;
+  o.warmup = o.smoke ? 0 : o.quick ? 2 : 3;
   o.rounds = o.smoke ? 1 : o.quick ? 5 : 11;
   // Rounds stop early (but never below three) once a workload has used
   // its time budget, so that the slow peers on the big documents do not
@@ -119,6 +119,7 @@ function main() {
           if (r >= o.warmup) ms[name].push(t);
         }
       }
+      if (process.env.BENCH_DEBUG) log(JSON.stringify(Object.fromEntries(NAMES.map((n) => [n, ms[n].map((t) => Math.round(t))]))));
       const perCall = w.docs.length;
       const row = { name: w.name, fn: w.fn, bytes: w.bytes, docs: w.docs.length, mismatched, rounds: ms['edgar-xml'].length, ms: {}, peak: {} };
       for (const n of NAMES) row.ms[n] = median(ms[n]) / perCall;

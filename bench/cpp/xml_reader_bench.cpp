@@ -65,13 +65,16 @@ bool ours(const std::vector<std::string>& docs, double& ms) {
 }
 
 // pugixml parsing in place (its fastest mode): the copies it destroys are
-// made before the clock starts.
-bool pugi_inplace(const std::vector<std::string>& docs, std::vector<std::vector<char>>& scratch, double& ms) {
+// made before the clock starts. With its default options it drops
+// whitespace-only text; with keep_whitespace it builds the same tree as
+// ours, which keeps those text nodes.
+bool pugi_inplace(const std::vector<std::string>& docs, std::vector<std::vector<char>>& scratch, bool keep_whitespace, double& ms) {
+  unsigned options = pugi::parse_default | (keep_whitespace ? pugi::parse_ws_pcdata : 0u);
   for (std::size_t i = 0; i < docs.size(); ++i) std::memcpy(scratch[i].data(), docs[i].data(), docs[i].size());
   auto t0 = Clock::now();
   for (std::size_t i = 0; i < docs.size(); ++i) {
     pugi::xml_document doc;
-    pugi::xml_parse_result r = doc.load_buffer_inplace(scratch[i].data(), docs[i].size(), pugi::parse_default, pugi::encoding_utf8);
+    pugi::xml_parse_result r = doc.load_buffer_inplace(scratch[i].data(), docs[i].size(), options, pugi::encoding_utf8);
     if (!r) {
       std::fprintf(stderr, "pugixml rejected: %s\n", r.description());
       return false;
@@ -101,19 +104,21 @@ int main(int argc, char** argv) {
       bytes += d.size();
       scratch.emplace_back(d.size() + 1);
     }
-    std::vector<double> a_ms, b_ms;
+    std::vector<double> a_ms, b_ms, c_ms;
     int warm = rounds > 1 ? 2 : 0;
     for (int r = 0; r < rounds + warm; ++r) {
-      double x = 0, y = 0;
-      bool ok = r % 2 ? (pugi_inplace(docs, scratch, y) && ours(docs, x)) : (ours(docs, x) && pugi_inplace(docs, scratch, y));
+      double x = 0, y = 0, z = 0;
+      bool ok = r % 2 ? (pugi_inplace(docs, scratch, false, y) && pugi_inplace(docs, scratch, true, z) && ours(docs, x))
+                      : (ours(docs, x) && pugi_inplace(docs, scratch, false, y) && pugi_inplace(docs, scratch, true, z));
       if (!ok) return 1;
       if (r >= warm) {
         a_ms.push_back(x);
         b_ms.push_back(y);
+        c_ms.push_back(z);
       }
     }
-    std::printf("{\"name\":\"%s\",\"bytes\":%zu,\"docs\":%zu,\"ours\":%.4f,\"pugixml\":%.4f}\n", name.c_str(), bytes, docs.size(),
-                median(a_ms), median(b_ms));
+    std::printf("{\"name\":\"%s\",\"bytes\":%zu,\"docs\":%zu,\"ours\":%.4f,\"pugixml\":%.4f,\"pugixml_ws\":%.4f}\n", name.c_str(), bytes,
+                docs.size(), median(a_ms), median(b_ms), median(c_ms));
     std::fflush(stdout);
   }
   return 0;
