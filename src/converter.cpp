@@ -1,5 +1,6 @@
 #include "converter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -25,6 +26,10 @@ bool Converter::fail(napi_status status, std::string message) {
 namespace {
 
 constexpr std::size_t kMaxArguments = 64;
+// V8 makes object literals nested at most this deep inline in optimised
+// code; deeper ones go through the runtime, which costs more than a
+// separate constructor call for the inner objects.
+constexpr std::uint32_t kMaxLiteralDepth = 3;
 constexpr std::size_t kMaxShapes = 4096;
 
 struct ShapeEntry {
@@ -119,7 +124,7 @@ napi_value Converter::object() {
   if (failed()) return nullptr;
   auto serial = static_cast<std::uint32_t>(made_.size());
   made_.push_back(nullptr);
-  open_.push_back(Open{serial, static_cast<std::uint32_t>(props_.size()), 0});
+  open_.push_back(Open{serial, static_cast<std::uint32_t>(props_.size()), 0, 1});
   return collected(serial);
 }
 
@@ -150,9 +155,11 @@ napi_value Converter::finish(napi_value v) {
 // an outer one is made first and then gets the property set.
 void Converter::add(napi_value object, const char* name, napi_value value, std::uint32_t kind) {
   std::uint32_t serial = serial_of(object);
-  if (serial < made_.size() && made_[serial] == nullptr && !open_.empty() && open_.back().serial == serial) {
+  if (serial < made_.size() && made_[serial] == nullptr && !open_.empty() && open_.back().serial == serial &&
+      (kind != kEmptyArray || open_.back().depth < kMaxLiteralDepth)) {
     props_.push_back(Property{name, value, kind});
     ++open_.back().items;
+    if (kind == kEmptyArray) open_.back().depth = std::max<std::uint32_t>(open_.back().depth, 2);
     return;
   }
   napi_value real = finish(object);
@@ -346,12 +353,14 @@ void Converter::set(napi_value object, const char* name, napi_value value) {
       // the parent's collection and is made within it.
       std::size_t n = open_.size();
       if (n >= 2 && open_[n - 1].serial == serial && open_[n - 2].serial == serial_of(object) && made_[serial] == nullptr &&
-          made_[serial_of(object)] == nullptr) {
+          made_[serial_of(object)] == nullptr && open_[n - 1].depth < kMaxLiteralDepth) {
         std::uint32_t items = open_[n - 1].items;
+        std::uint32_t depth = open_[n - 1].depth + 1;
         made_[serial] = kFolded;
         open_.pop_back();
         props_.push_back(Property{name, nullptr, kObject + items});
         ++open_.back().items;
+        open_.back().depth = std::max(open_.back().depth, depth);
         return;
       }
     }

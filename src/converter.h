@@ -85,6 +85,7 @@ class Converter {
     std::uint32_t serial;
     std::uint32_t start;
     std::uint32_t items;
+    std::uint32_t depth;  // of the literal so far: 1, plus nested literals
   };
 
   void add(napi_value object, const char* name, napi_value value, std::uint32_t kind);
