@@ -1,6 +1,7 @@
 #!/usr/bin/env node
 'use strict';
 // npm run bench [-- --quick | --smoke] [-- --only NAME[,NAME]] [--no-memory] [--no-cpp]
+// (BENCH_DEBUG=1 also prints every round's times)
 //
 // Generates the workloads into a temporary folder, checks that every
 // implementation builds the same result, then times them in interleaved
@@ -72,8 +73,8 @@ function main() {
   let failed = false;
   try {
     const results = [];
-    for (const spec of list) {
-      const w = { ...spec, docs: spec.docs() };
+    for (const entry of list) {
+      const w = { ...entry, docs: entry.docs() };
       w.bytes = w.docs.reduce((n, d) => n + Buffer.byteLength(d), 0);
       const fns = Object.fromEntries(NAMES.map((n) => [n, load(n, w.fn)]));
       // Our results, whose JSON text is the floor's input; then every peer is
@@ -135,7 +136,7 @@ function main() {
       results.push(row);
       w.docs = null;
       w.json = null;
-      list[list.indexOf(spec)] = w;
+      list[list.indexOf(entry)] = w;
     }
     printTable(results, o);
     printTargets(results);

@@ -32,7 +32,7 @@ const EDGES = /^[\t-\r \u0085\u00a0\u1680\u2000-\u200a\u2028\u2029\u202f\u205f\u
 const trimText = (s) => s.replace(EDGES, '');
 
 const DOUBLE = /^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$/;
-const SPECIAL = /^([+-]?)(inf|infinity|nan)$/i;
+const WORDS = /^([+-]?)(inf|infinity|nan)$/i;
 
 function typedValue(text) {
   const t = trimText(text);
@@ -41,7 +41,7 @@ function typedValue(text) {
   const i = readI64(t);
   if (i !== undefined) return i;
   if (DOUBLE.test(t)) return Number(t);
-  const m = SPECIAL.exec(t);
+  const m = WORDS.exec(t);
   if (m) return m[2].toLowerCase() === 'nan' ? NaN : m[1] === '-' ? -Infinity : Infinity;
   return t;
 }
