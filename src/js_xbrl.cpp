@@ -39,8 +39,39 @@ napi_value to_js(Converter& js, const xbrl::Fact& f) {
   return o;
 }
 
+namespace {
+
+// Every fact carries its own copy of its context, so a small instance whose
+// many facts share a context with many members (or a huge identifier) asks
+// for a result far larger than itself, enough to exhaust the JavaScript heap,
+// which aborts the whole process. Such a result is refused before any of it
+// is built.
+constexpr std::size_t kMaxResultValues = std::size_t{1} << 25;
+constexpr std::size_t kMaxResultTextBytes = std::size_t{1} << 30;
+
+bool result_fits(const std::vector<xbrl::Fact>& facts) {
+  std::size_t values = 0, bytes = 0;
+  for (const xbrl::Fact& f : facts) {
+    const xbrl::FactContext& c = *f.context;
+    const xbrl::Period& p = c.period;
+    // fact, concept, value, decimals, unit; context, entity, segments, period and its dates
+    values += 10 + 3 * c.segments.size();
+    bytes += f.concept_name.size() + f.value.text.size() + f.decimals.value_or("").size() + f.unit.value_or("").size() +
+             c.entity.size() + p.instant.value_or("").size() + p.start_date.value_or("").size() +
+             p.end_date.value_or("").size();
+    for (const xbrl::ExplicitMember& m : c.segments) bytes += m.dimension.size() + m.member.size();
+    if (values > kMaxResultValues || bytes > kMaxResultTextBytes) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 xml::Outcome<napi_value> bind_xbrl(Converter& js, const xml::Node& root) {
   xbrl::XbrlInstance instance = xbrl::parse_xbrl_instance(root);
+  if (!result_fits(instance.facts)) {
+    return xml::ReaderFailure{"the facts of this instance, each with its own copy of its context, are too large for one result"};
+  }
   napi_value result = js.object();
   set_field(js, result, "facts", instance.facts);
   return result;

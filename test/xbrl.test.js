@@ -345,3 +345,15 @@ test('contexts: dimension and member keep the text between the first and second 
   const empty = '<segment><xbrldi:explicitMember dimension="a:D"/></segment>';
   assert.deepEqual(only(instance(context('C', { segment: empty }) + fact('1'))).context.segments, [{ dimension: 'D', member: '' }]);
 });
+
+test('a result whose context copies would exhaust the heap is refused before it is built', () => {
+  const TOO_LARGE = { code: 'GenericFailure', message: 'the facts of this instance, each with its own copy of its context, are too large for one result' };
+  const members = Array.from({ length: 5000 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:M</xbrldi:explicitMember>`).join('');
+  const wide = context('C', { segment: `<segment>${members}</segment>` });
+  assert.throws(() => parseXbrl(instance(wide + fact('1').repeat(20000))), TOO_LARGE);
+  // The same context shared by a few facts is fine.
+  assert.equal(facts(instance(wide + fact('1').repeat(3))).length, 3);
+
+  const longId = context('C', { identifier: `<identifier>${'9'.repeat(1 << 20)}</identifier>` });
+  assert.throws(() => parseXbrl(instance(longId + fact('1').repeat(1100))), TOO_LARGE);
+});

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace edgar::xml::chars {
 
@@ -57,6 +59,63 @@ inline const char* scan(const char* p, const char* end, std::uint8_t mask) {
   }
   while (p != end && !(cls(*p) & mask)) ++p;
   return p;
+}
+
+// Eight bytes at a time: a word has a candidate byte when one of its bytes
+// equals one of Cs, is a control byte or is >= 0x80. Candidates include
+// false positives (TAB, LF, and bytes above a match, where the borrow
+// carries), which the exact byte loop sorts out; a word without candidates
+// holds no stop byte at all. Loads go through memcpy: no alignment assumed.
+namespace swar {
+using Word = std::uint64_t;
+constexpr Word kOnes = 0x0101010101010101ull;
+constexpr Word kHigh = 0x8080808080808080ull;
+inline Word load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+inline Word zero_bytes(Word y) { return (y - kOnes) & ~y & kHigh; }
+// The high bit of each candidate byte.
+template <char... Cs>
+inline Word candidates(Word w) {
+  Word hit = (w & kHigh) | ((w - 0x20 * kOnes) & ~w & kHigh);
+  ((hit |= zero_bytes(w ^ (kOnes * static_cast<unsigned char>(Cs)))), ...);
+  return hit;
+}
+}  // namespace swar
+
+// First byte in [p, end) of class Mask, where every byte of that class is
+// one of Cs, a control byte or a byte >= 0x80.
+template <std::uint8_t Mask, char... Cs>
+inline const char* scan_words(const char* p, const char* end) {
+  for (;;) {
+    swar::Word hits = 0;
+    while (end - p >= 8 && (hits = swar::candidates<Cs...>(swar::load(p))) == 0) p += 8;
+    if constexpr (std::endian::native == std::endian::little) {
+      if (hits != 0) {
+        // The lowest flagged byte is a true candidate (the borrow that makes
+        // false positives only runs towards higher bytes).
+        p += std::countr_zero(hits) / 8;
+        if (cls(*p) & Mask) return p;
+        ++p;
+        continue;
+      }
+    }
+    const char* stop = end - p > 8 ? p + 8 : end;
+    for (; p != stop; ++p) {
+      if (cls(*p) & Mask) return p;
+    }
+    if (p == end) return end;
+  }
+}
+
+// Character data stops at < & ] CR and at bytes the slow path checks.
+inline const char* scan_text(const char* p, const char* end) { return scan_words<kTextStop, '<', '&', ']'>(p, end); }
+
+// Attribute values stop at quotes, & < TAB LF CR and bytes the slow path checks.
+inline const char* scan_attribute(const char* p, const char* end) {
+  return scan_words<kAttrStop, '"', '\'', '&', '<'>(p, end);
 }
 
 // Decodes one UTF-8 sequence at p (p < end). Returns its length, or 0 when

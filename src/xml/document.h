@@ -22,6 +22,9 @@ class Arena {
   Arena& operator=(Arena&&) = default;
 
   void* allocate(std::size_t bytes, std::size_t align);
+  // Sets the size of the next block, for a caller that can estimate what it
+  // will need (one block per document is the cheapest).
+  void size_next_block(std::size_t bytes) { next_block_ = bytes; }
 
   template <class T>
   T* make_array(std::size_t n) {

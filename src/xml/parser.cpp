@@ -1,6 +1,7 @@
 // The XML reader: one linear, iterative pass over the text (an explicit
 // stack of open elements, so nesting depth never reaches the C++ stack)
 // that builds the element tree in the document's arena.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -12,7 +13,9 @@
 
 #include "xml/chars.h"
 #include "xml/document.h"
+#include "xml/hash.h"
 #include "xml/position.h"
+#include "xml/scratch.h"
 
 namespace edgar::xml {
 
@@ -68,18 +71,7 @@ struct Frame {
   std::size_t binding_base;
 };
 
-struct ExpandedName {
-  std::string_view ns;
-  std::string_view local;
-  bool operator==(const ExpandedName& o) const { return ns == o.ns && local == o.local; }
-};
-
-struct ExpandedNameHash {
-  std::size_t operator()(const ExpandedName& n) const {
-    std::hash<std::string_view> h;
-    return h(n.ns) * 31 + h(n.local);
-  }
-};
+constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
 
 // A run of character data being collected: a view into the input while it
 // is one contiguous piece, the scratch buffer once anything was rewritten.
@@ -144,15 +136,71 @@ class Parser {
   bool split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const;
 
   Node* new_node(NodeType type);
-  void add_piece(TextRun& run, const char* b, const char* e);
-  void add_bytes(TextRun& run, const char* bytes, std::size_t n);
+
+  // Text runs: a view while the run is one contiguous piece of the input,
+  // the scratch buffer from the first rewrite on.
+  void add_piece(TextRun& run, const char* b, const char* e) {
+    if (b == e) return;
+    if (run.buffered) {
+      buf_.append(b, e);
+    } else if (!run.present) {
+      run.present = true;
+      run.view_begin = b;
+      run.view_end = e;
+    } else if (run.view_end == b) {
+      run.view_end = e;
+    } else {
+      start_buffer(run);
+      buf_.append(b, e);
+    }
+  }
+  void add_byte(TextRun& run, char c) {
+    if (!run.buffered) start_buffer(run);
+    buf_.push_back(c);
+  }
+  void add_bytes(TextRun& run, const char* bytes, std::size_t n) {
+    if (!run.buffered) start_buffer(run);
+    buf_.append(bytes, n);
+  }
+  void start_buffer(TextRun& run);
   std::string_view finish(TextRun& run);
 
   bool parse_xml_declaration();
   bool parse_prolog_markup();
   bool parse_content();
   bool parse_content_markup();
-  bool parse_reference(const char*& p, TextRun& run);
+  // The five predefined entities inline, everything else out of line.
+  bool parse_reference(const char*& p, TextRun& run) {
+    const char* q = p + 1;
+    // The five predefined entities, before the general path.
+    if (end_ - q >= 5) {
+      char c = 0;
+      const char* after = nullptr;
+      if (q[0] == 'l' && q[1] == 't' && q[2] == ';') {
+        c = '<';
+        after = q + 3;
+      } else if (q[0] == 'g' && q[1] == 't' && q[2] == ';') {
+        c = '>';
+        after = q + 3;
+      } else if (q[0] == 'a' && q[1] == 'm' && q[2] == 'p' && q[3] == ';') {
+        c = '&';
+        after = q + 4;
+      } else if (q[0] == 'q' && q[1] == 'u' && q[2] == 'o' && q[3] == 't' && q[4] == ';') {
+        c = '"';
+        after = q + 5;
+      } else if (q[0] == 'a' && q[1] == 'p' && q[2] == 'o' && q[3] == 's' && q[4] == ';') {
+        c = '\'';
+        after = q + 5;
+      }
+      if (after != nullptr) {
+        add_byte(run, c);
+        p = after;
+        return true;
+      }
+    }
+    return parse_reference_slow(p, run);
+  }
+  bool parse_reference_slow(const char*& p, TextRun& run);
   bool parse_cdata(const char*& p, TextRun& run);
   bool parse_start_tag();
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
@@ -163,7 +211,7 @@ class Parser {
   bool parse_comment();
   bool parse_pi();
 
-  std::int32_t find_binding(std::string_view prefix) const;
+  std::int32_t find_binding(std::string_view prefix);
   void push_binding(std::string_view prefix, std::string_view uri);
   void pop_bindings(std::size_t base);
 
@@ -180,11 +228,24 @@ class Parser {
   std::vector<RawAttribute> attrs_;
   std::vector<NamespaceDecl> decls_;
   std::vector<Binding> bindings_;
-  std::unordered_map<std::string_view, std::int32_t> current_;
-  std::unordered_set<std::string_view> uris_;
-  std::unordered_set<ExpandedName, ExpandedNameHash> seen_names_;
-  std::string buf_;
+  // Keyed hashes: prefixes, URIs and attribute names come from the document,
+  // and a fixed-seed hash would let a crafted one make every key collide.
+  std::unordered_map<std::string_view, std::int32_t, KeyedHash> current_;
+  std::unordered_set<std::string_view, KeyedHash> uris_;
+  struct Slot {
+    std::uint32_t index;
+    std::uint32_t tag;
+  };
+  std::vector<Slot> slots_;  // duplicate check of large tags
+  Scratch buf_;
   std::uint64_t node_count_ = 0;
+  Node* next_nodes_ = nullptr;
+  std::size_t nodes_left_ = 0;
+  std::size_t chunk_size_ = 16;
+  // The last prefix looked up and its binding (-2: none cached); cleared
+  // whenever the bindings change.
+  std::string_view cached_prefix_;
+  std::int32_t cached_binding_ = -2;
   std::uint64_t attribute_total_ = 0;
   bool seen_root_ = false;
 };
@@ -270,7 +331,18 @@ Node* Parser::new_node(NodeType type) {
     fail("nodes limit reached");
     return nullptr;
   }
-  Node* n = new (doc_.arena_.make_array<Node>(1)) Node();
+  if (nodes_left_ == 0) {
+    // Nodes come in chunks that double up to a bound, so that small
+    // documents stay small and large ones rarely reach the arena.
+    // Constructing a whole chunk at once is one wide fill instead of a
+    // short one per node.
+    next_nodes_ = doc_.arena_.make_array<Node>(chunk_size_);
+    for (std::size_t i = 0; i < chunk_size_; ++i) new (next_nodes_ + i) Node();
+    nodes_left_ = chunk_size_;
+    if (chunk_size_ < 4096) chunk_size_ *= 2;
+  }
+  --nodes_left_;
+  Node* n = next_nodes_++;
   n->type = type;
   n->parent = parent_;
   if (parent_ != nullptr) {
@@ -284,43 +356,27 @@ Node* Parser::new_node(NodeType type) {
   return n;
 }
 
-void Parser::add_piece(TextRun& run, const char* b, const char* e) {
-  if (b == e) return;
-  if (!run.present) {
-    run.present = true;
-    run.view_begin = b;
-    run.view_end = e;
-  } else if (run.buffered) {
-    buf_.append(b, e);
-  } else if (run.view_end == b) {
-    run.view_end = e;
+void Parser::start_buffer(TextRun& run) {
+  if (run.present) {
+    buf_.clear();
+    buf_.append(run.view_begin, run.view_end);
   } else {
-    buf_.assign(run.view_begin, run.view_end);
-    buf_.append(b, e);
-    run.buffered = true;
+    buf_.clear();
   }
-}
-
-void Parser::add_bytes(TextRun& run, const char* bytes, std::size_t n) {
-  if (!run.buffered) {
-    if (run.present) {
-      buf_.assign(run.view_begin, run.view_end);
-    } else {
-      buf_.clear();
-    }
-    run.present = true;
-    run.buffered = true;
-  }
-  buf_.append(bytes, n);
+  run.present = true;
+  run.buffered = true;
 }
 
 std::string_view Parser::finish(TextRun& run) {
-  if (run.buffered) return doc_.arena_.copy(buf_);
+  if (run.buffered) return doc_.arena_.copy(buf_.view());
   return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
 }
 
 bool Parser::run() {
   p_ = begin_;
+  // The tree of a filing takes about four times the text; one block that
+  // size spares the allocator most growth steps.
+  doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, 64 * 1024, 64 * 1024 * 1024));
   if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
   doc_.document_ = new_node(NodeType::document);
   parent_ = doc_.document_;
@@ -434,7 +490,7 @@ bool Parser::parse_content() {
   const char* p = p_;
   const char* seg = p;
   for (;;) {
-    const char* q = chars::scan(p, end_, chars::kTextStop);
+    const char* q = chars::scan_text(p, end_);
     if (q == end_) {
       add_piece(run, seg, q);
       p = q;
@@ -462,7 +518,7 @@ bool Parser::parse_content() {
         break;
       case '\r':
         add_piece(run, seg, q);
-        add_bytes(run, "\n", 1);
+        add_byte(run, '\n');
         p = q + 1;
         if (p != end_ && *p == '\n') ++p;
         seg = p;
@@ -512,7 +568,7 @@ bool Parser::parse_content_markup() {
 }
 
 // p is at '&'. Appends the referenced character to the run.
-bool Parser::parse_reference(const char*& p, TextRun& run) {
+bool Parser::parse_reference_slow(const char*& p, TextRun& run) {
   const char* amp = p;
   const char* q = p + 1;
   if (q == end_) return fail_eos();
@@ -563,7 +619,7 @@ bool Parser::parse_reference(const char*& p, TextRun& run) {
   } else {
     return fail_at(amp, "unknown entity reference '" + std::string(name) + "' at ");
   }
-  add_bytes(run, &c, 1);
+  add_byte(run, c);
   p = e + 1;
   return true;
 }
@@ -587,7 +643,7 @@ bool Parser::parse_cdata(const char*& p, TextRun& run) {
         break;
       case '\r':
         add_piece(run, seg, r);
-        add_bytes(run, "\n", 1);
+        add_byte(run, '\n');
         q = r + 1;
         if (q != end_ && *q == '\n') ++q;
         seg = q;
@@ -705,7 +761,7 @@ bool Parser::parse_attribute_value(const char*& p, char quote, std::string_view&
   const char* q = p;
   const char* seg = q;
   for (;;) {
-    const char* r = chars::scan(q, end_, chars::kAttrStop);
+    const char* r = chars::scan_attribute(q, end_);
     if (r == end_) return fail_eos();
     char c = *r;
     if (c == quote) {
@@ -730,12 +786,12 @@ bool Parser::parse_attribute_value(const char*& p, char quote, std::string_view&
       case '\t':
       case '\n':
         add_piece(run, seg, r);
-        add_bytes(run, " ", 1);
+        add_byte(run, ' ');
         q = seg = r + 1;
         break;
       case '\r':
         add_piece(run, seg, r);
-        add_bytes(run, " ", 1);
+        add_byte(run, ' ');
         q = r + 1;
         if (q != end_ && *q == '\n') ++q;
         seg = q;
@@ -810,10 +866,26 @@ bool Parser::check_duplicates() {
     }
     return true;
   }
-  seen_names_.clear();
-  seen_names_.reserve(n);
-  for (const RawAttribute& a : attrs_) {
-    if (!seen_names_.insert(ExpandedName{a.ns, a.local}).second) return fail_dup(a);
+  // Open addressing, at most half full; each slot keeps the hash beside
+  // the attribute index, so a probe reads the attribute only on a likely
+  // match.
+  std::size_t size = 1;
+  while (size < 2 * n) size <<= 1;
+  slots_.assign(size, Slot{kEmptySlot, 0});
+  KeyedHash h;
+  for (std::size_t i = 0; i < n; ++i) {
+    const RawAttribute& a = attrs_[i];
+    std::size_t hash = h(a.local) ^ (h(a.ns) * 0x9E3779B97F4A7C15ull);
+    auto tag = static_cast<std::uint32_t>(hash >> 32);
+    std::size_t slot = hash & (size - 1);
+    while (slots_[slot].index != kEmptySlot) {
+      if (slots_[slot].tag == tag) {
+        const RawAttribute& b = attrs_[slots_[slot].index];
+        if (b.local == a.local && b.ns == a.ns) return fail_dup(a);
+      }
+      slot = (slot + 1) & (size - 1);
+    }
+    slots_[slot] = Slot{static_cast<std::uint32_t>(i), tag};
   }
   return true;
 }
@@ -862,7 +934,7 @@ bool Parser::parse_comment() {
         break;
       case '\r':
         add_piece(run, seg, r);
-        add_bytes(run, "\n", 1);
+        add_byte(run, '\n');
         q = r + 1;
         if (q != end_ && *q == '\n') ++q;
         seg = q;
@@ -914,7 +986,7 @@ bool Parser::parse_pi() {
         break;
       case '\r':
         add_piece(run, seg, r);
-        add_bytes(run, "\n", 1);
+        add_byte(run, '\n');
         q = r + 1;
         if (q != end_ && *q == '\n') ++q;
         seg = q;
@@ -927,18 +999,27 @@ bool Parser::parse_pi() {
   }
 }
 
-std::int32_t Parser::find_binding(std::string_view prefix) const {
+std::int32_t Parser::find_binding(std::string_view prefix) {
+  if (cached_binding_ != -2 && prefix == cached_prefix_) return cached_binding_;
+  std::int32_t found = -1;
   if (bindings_.size() <= kSmall) {
     for (std::size_t i = bindings_.size(); i-- > 0;) {
-      if (bindings_[i].prefix == prefix) return static_cast<std::int32_t>(i);
+      if (bindings_[i].prefix == prefix) {
+        found = static_cast<std::int32_t>(i);
+        break;
+      }
     }
-    return -1;
+  } else {
+    auto it = current_.find(prefix);
+    if (it != current_.end()) found = it->second;
   }
-  auto it = current_.find(prefix);
-  return it == current_.end() ? -1 : it->second;
+  cached_prefix_ = prefix;
+  cached_binding_ = found;
+  return found;
 }
 
 void Parser::push_binding(std::string_view prefix, std::string_view uri) {
+  cached_binding_ = -2;
   auto index = static_cast<std::int32_t>(bindings_.size());
   auto [it, inserted] = current_.try_emplace(prefix, index);
   std::int32_t prev = -1;
@@ -950,6 +1031,7 @@ void Parser::push_binding(std::string_view prefix, std::string_view uri) {
 }
 
 void Parser::pop_bindings(std::size_t base) {
+  if (bindings_.size() > base) cached_binding_ = -2;
   while (bindings_.size() > base) {
     const Binding& b = bindings_.back();
     if (b.prev < 0) {
