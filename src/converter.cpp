@@ -371,8 +371,14 @@ void Converter::set(napi_value object, const char* name, napi_value value) {
   }
   value = finish(value);
   if (failed()) return;
-  napi_value k = key(name);
-  napi_status st = k != nullptr ? napi_set_property(env_, object, k, value) : napi_set_named_property(env_, object, name, value);
+  // Defined as an own data property, as the constructors' literals and
+  // JSON.parse make them: a setter on Object.prototype is never run.
+  napi_property_descriptor d{};
+  d.name = key(name);
+  if (d.name == nullptr) d.utf8name = name;
+  d.value = value;
+  d.attributes = napi_default_jsproperty;
+  napi_status st = napi_define_properties(env_, object, 1, &d);
   if (st != napi_ok) fail(st, std::string("Failed to set property with field `") + name + "`");
 }
 
