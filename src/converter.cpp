@@ -1,6 +1,12 @@
 #include "converter.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace edgar::js {
 
@@ -12,38 +18,394 @@ bool Converter::fail(napi_status status, std::string message) {
   return false;
 }
 
+// Objects are made by constructors, one per nested list of property names
+// (a shape), compiled once per environment: a function that returns an
+// object literal gets fixed hidden classes and in-object properties from V8,
+// which costs far less than adding the properties one by one through
+// Node-API, and one call makes a record with all its nested records.
+namespace {
+
+constexpr std::size_t kMaxArguments = 64;
+// V8 makes object literals nested at most this deep inline in optimised
+// code; deeper ones go through the runtime, which costs more than a
+// separate constructor call for the inner objects.
+constexpr std::uint32_t kMaxLiteralDepth = 3;
+constexpr std::size_t kMaxShapes = 4096;
+
+struct ShapeEntry {
+  const char* name;
+  std::uint32_t kind;
+  bool operator==(const ShapeEntry& o) const { return name == o.name && kind == o.kind; }
+};
+
+struct Shape {
+  std::vector<ShapeEntry> entries;
+  napi_ref constructor = nullptr;  // null when it could not be compiled
+};
+
+struct Shapes {
+  std::vector<Shape> list;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
+};
+
+void delete_shapes(napi_env env, void* data, void*) {
+  auto* shapes = static_cast<Shapes*>(data);
+  for (Shape& s : shapes->list) {
+    if (s.constructor != nullptr) napi_delete_reference(env, s.constructor);
+  }
+  delete shapes;
+}
+
+// Collected objects travel as odd pointers, which no real napi_value is
+// (they point at aligned handle slots): the serial number shifted left,
+// plus 1. The largest serial stands for an empty array, and a made_ entry
+// of kFolded for an object that joined its parent's collection.
+constexpr std::uint32_t kEmptyArraySerial = 0xffffffffu;
+const napi_value kFolded = reinterpret_cast<napi_value>(std::uintptr_t{1});
+
+bool is_collected(napi_value v) { return (reinterpret_cast<std::uintptr_t>(v) & 1) != 0; }
+std::uint32_t serial_of(napi_value v) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(v) >> 1); }
+napi_value collected(std::uint32_t serial) {
+  return reinterpret_cast<napi_value>((static_cast<std::uintptr_t>(serial) << 1) | 1);
+}
+
+void append_name(std::string& s, const char* name) {
+  s += '"';
+  for (const char* p = name; *p; ++p) {
+    if (*p == '"' || *p == '\\') s += '\\';
+    s += *p;
+  }
+  s += "\":";
+}
+
+// The source of the constructor, from the postfix entries: an explicit
+// stack of member texts, nested objects taking the members before them.
+std::string constructor_source(const ShapeEntry* entries, std::size_t count, std::size_t arguments) {
+  std::vector<std::string> members;
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string m;
+    append_name(m, entries[i].name);
+    if (entries[i].kind == 0) {
+      m += 'a';
+      m += std::to_string(next++);
+    } else if (entries[i].kind == 1) {
+      m += "[]";
+    } else {
+      std::size_t items = entries[i].kind - 2;
+      m += '{';
+      for (std::size_t k = members.size() - items; k < members.size(); ++k) {
+        if (k > members.size() - items) m += ',';
+        m += members[k];
+      }
+      m += '}';
+      members.resize(members.size() - items);
+    }
+    members.push_back(std::move(m));
+  }
+  std::string s = "(function(";
+  for (std::size_t i = 0; i < arguments; ++i) {
+    if (i) s += ',';
+    s += 'a';
+    s += std::to_string(i);
+  }
+  s += "){return {";
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    if (k) s += ',';
+    s += members[k];
+  }
+  s += "};})";
+  return s;
+}
+
+}  // namespace
+
 napi_value Converter::object() {
+  if (failed()) return nullptr;
+  auto serial = static_cast<std::uint32_t>(made_.size());
+  made_.push_back(nullptr);
+  open_.push_back(Open{serial, static_cast<std::uint32_t>(props_.size()), 0, 1});
+  return collected(serial);
+}
+
+napi_value Converter::finish(napi_value v) {
+  if (failed()) return nullptr;
+  if (!is_collected(v)) return v;
+  std::uint32_t serial = serial_of(v);
+  if (serial == kEmptyArraySerial) {
+    napi_value arr = nullptr;
+    napi_status st = napi_create_array_with_length(env_, 0, &arr);
+    if (st != napi_ok) fail(st, "Failed to create napi Array");
+    return arr;
+  }
+  if (serial >= made_.size() || made_[serial] == kFolded) {
+    fail(napi_generic_failure, "Failed to convert a record: an object was set on two parents");
+    return nullptr;
+  }
+  if (made_[serial] == nullptr) {
+    std::size_t i = open_.size();
+    while (i > 0 && open_[i - 1].serial != serial) --i;
+    if (i == 0) return nullptr;
+    make(i - 1);
+  }
+  return made_[serial];
+}
+
+// Adds a property to a collecting object: to the innermost one directly;
+// an outer one is made first and then gets the property set.
+void Converter::add(napi_value object, const char* name, napi_value value, std::uint32_t kind) {
+  std::uint32_t serial = serial_of(object);
+  if (serial < made_.size() && made_[serial] == nullptr && !open_.empty() && open_.back().serial == serial &&
+      (kind != kEmptyArray || open_.back().depth < kMaxLiteralDepth)) {
+    props_.push_back(Property{name, value, kind});
+    ++open_.back().items;
+    if (kind == kEmptyArray) open_.back().depth = std::max<std::uint32_t>(open_.back().depth, 2);
+    return;
+  }
+  napi_value real = finish(object);
+  if (kind == kEmptyArray) value = finish(collected(kEmptyArraySerial));
+  if (failed() || real == nullptr) return;
+  set(real, name, value);
+}
+
+// Makes the open object open_[i] from its collected properties and drops
+// them; usually it is the innermost one, whose properties end props_.
+void Converter::make(std::size_t i) {
+  std::size_t start = open_[i].start;
+  std::size_t end = i + 1 < open_.size() ? open_[i + 1].start : props_.size();
+  made_[open_[i].serial] = build(props_.data() + start, end - start);
+  if (end == props_.size()) {
+    props_.resize(start);
+  } else {
+    props_.erase(props_.begin() + static_cast<std::ptrdiff_t>(start), props_.begin() + static_cast<std::ptrdiff_t>(end));
+    for (std::size_t k = i + 1; k < open_.size(); ++k) open_[k].start -= static_cast<std::uint32_t>(end - start);
+  }
+  open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+napi_value Converter::build(const Property* props, std::size_t count) {
   napi_value v = nullptr;
   if (failed()) return v;
-  napi_status st = napi_create_object(env_, &v);
+  napi_value ctor = count > 0 ? constructor(props, count) : nullptr;
+  if (ctor == nullptr) return build_slowly(props, count);
+  napi_value args[kMaxArguments];
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (props[i].kind == kValue) args[n++] = props[i].value;
+  }
+  napi_status st = napi_call_function(env_, undefined_, ctor, n, args, &v);
   if (st != napi_ok) fail(st, "");
   return v;
+}
+
+// Without a constructor: every object made and filled through Node-API,
+// nested ones first, with an explicit stack.
+napi_value Converter::build_slowly(const Property* props, std::size_t count) {
+  std::vector<Property> items;
+  for (std::size_t i = 0; i < count && !failed(); ++i) {
+    Property p = props[i];
+    if (p.kind == kEmptyArray) {
+      p.value = finish(collected(kEmptyArraySerial));
+    } else if (p.kind >= kObject) {
+      std::size_t n = p.kind - kObject;
+      napi_value o = nullptr;
+      napi_status st = napi_create_object(env_, &o);
+      if (st != napi_ok) {
+        fail(st, "");
+        return nullptr;
+      }
+      for (std::size_t k = items.size() - n; k < items.size(); ++k) set(o, items[k].name, items[k].value);
+      items.resize(items.size() - n);
+      p.value = o;
+    }
+    p.kind = kValue;
+    items.push_back(p);
+  }
+  napi_value o = nullptr;
+  if (failed()) return o;
+  napi_status st = napi_create_object(env_, &o);
+  if (st != napi_ok) {
+    fail(st, "");
+    return o;
+  }
+  for (const Property& p : items) set(o, p.name, p.value);
+  return o;
+}
+
+// The constructor for this shape, compiled on first use in the environment;
+// null when there is none (too many values, too many shapes, or compiling
+// failed), and the object is then made property by property.
+napi_value Converter::constructor(const Property* props, std::size_t count) {
+  std::size_t arguments = 0;
+  for (std::size_t i = 0; i < count; ++i) arguments += props[i].kind == kValue ? 1 : 0;
+  if (arguments > kMaxArguments) return nullptr;
+  if (shapes_ == nullptr) {
+    void* data = nullptr;
+    if (napi_get_instance_data(env_, &data) != napi_ok) return nullptr;
+    if (data == nullptr) {
+      auto* fresh = new Shapes();
+      if (napi_set_instance_data(env_, fresh, delete_shapes, nullptr) != napi_ok) {
+        delete fresh;
+        return nullptr;
+      }
+      data = fresh;
+    }
+    if (napi_get_undefined(env_, &undefined_) != napi_ok) return nullptr;
+    shapes_ = data;
+  }
+  auto& shapes = *static_cast<Shapes*>(shapes_);
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (std::size_t i = 0; i < count; ++i) {
+    h ^= reinterpret_cast<std::uintptr_t>(props[i].name) + props[i].kind;
+    h *= 0x100000001b3ull;
+  }
+  std::vector<std::uint32_t>& bucket = shapes.by_hash[h];
+  std::uint32_t number = 0;
+  bool found = false;
+  for (std::uint32_t n : bucket) {
+    const Shape& s = shapes.list[n];
+    if (s.entries.size() != count) continue;
+    std::size_t i = 0;
+    while (i < count && s.entries[i].name == props[i].name && s.entries[i].kind == props[i].kind) ++i;
+    if (i == count) {
+      number = n;
+      found = true;
+      break;
+    }
+  }
+  if (!found) {
+    if (shapes.list.size() >= kMaxShapes) return nullptr;
+    Shape s;
+    bool literal_safe = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      s.entries.push_back(ShapeEntry{props[i].name, props[i].kind});
+      // In an object literal this name would set the prototype instead.
+      if (std::strcmp(props[i].name, "__proto__") == 0) literal_safe = false;
+    }
+    std::string src = constructor_source(s.entries.data(), count, arguments);
+    napi_value script = nullptr, fn = nullptr;
+    if (!literal_safe || napi_create_string_utf8(env_, src.data(), src.size(), &script) != napi_ok ||
+        napi_run_script(env_, script, &fn) != napi_ok || napi_create_reference(env_, fn, 1, &s.constructor) != napi_ok) {
+      napi_value ignored = nullptr;
+      bool pending = false;
+      if (napi_is_exception_pending(env_, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env_, &ignored);
+      s.constructor = nullptr;
+    }
+    number = static_cast<std::uint32_t>(shapes.list.size());
+    shapes.list.push_back(std::move(s));
+    bucket.push_back(number);
+  }
+  const Shape& s = shapes.list[number];
+  if (s.constructor == nullptr) return nullptr;
+  if (constructors_.size() <= number) constructors_.resize(number + 1, nullptr);
+  if (constructors_[number] == nullptr && napi_get_reference_value(env_, s.constructor, &constructors_[number]) != napi_ok) {
+    return nullptr;
+  }
+  return constructors_[number];
 }
 
 napi_value Converter::array(std::size_t length) {
   napi_value v = nullptr;
   if (failed()) return v;
+  if (length == 0) return collected(kEmptyArraySerial);
   napi_status st = napi_create_array_with_length(env_, length, &v);
   if (st != napi_ok) fail(st, "Failed to create napi Array");
   return v;
 }
 
 void Converter::set_element(napi_value array, std::uint32_t index, napi_value value) {
+  value = finish(value);
   if (failed()) return;
+  // An empty array has no index to set.
+  if (is_collected(array)) {
+    fail(napi_invalid_arg, "Failed to set element with index `" + std::to_string(index) + "`");
+    return;
+  }
   napi_status st = napi_set_element(env_, array, index, value);
   if (st != napi_ok) fail(st, "Failed to set element with index `" + std::to_string(index) + "`");
 }
 
+napi_value Converter::key(const char* name) {
+  auto h = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ull >> 56);
+  for (std::size_t probe = 0; probe < keys_.size(); ++probe) {
+    Key& k = keys_[(h + probe) % keys_.size()];
+    if (k.name == name) return k.value;
+    if (k.name != nullptr) continue;
+    napi_value v = nullptr;
+    if (napi_create_string_latin1(env_, name, std::strlen(name), &v) != napi_ok) return nullptr;
+    k.name = name;
+    k.value = v;
+    return v;
+  }
+  return nullptr;  // table full: the caller sets by name
+}
+
 void Converter::set(napi_value object, const char* name, napi_value value) {
   if (failed()) return;
-  napi_status st = napi_set_named_property(env_, object, name, value);
+  if (is_collected(object)) {
+    if (is_collected(value)) {
+      std::uint32_t serial = serial_of(value);
+      if (serial == kEmptyArraySerial) {
+        add(object, name, nullptr, kEmptyArray);
+        return;
+      }
+      // The innermost object, complete, set on the one around it: it joins
+      // the parent's collection and is made within it.
+      std::size_t n = open_.size();
+      if (n >= 2 && open_[n - 1].serial == serial && open_[n - 2].serial == serial_of(object) && made_[serial] == nullptr &&
+          made_[serial_of(object)] == nullptr && open_[n - 1].depth < kMaxLiteralDepth) {
+        std::uint32_t items = open_[n - 1].items;
+        std::uint32_t depth = open_[n - 1].depth + 1;
+        made_[serial] = kFolded;
+        open_.pop_back();
+        props_.push_back(Property{name, nullptr, kObject + items});
+        ++open_.back().items;
+        open_.back().depth = std::max(open_.back().depth, depth);
+        return;
+      }
+    }
+    value = finish(value);
+    if (failed()) return;
+    add(object, name, value, kValue);
+    return;
+  }
+  value = finish(value);
+  if (failed()) return;
+  // Defined as an own data property, as the constructors' literals and
+  // JSON.parse make them: a setter on Object.prototype is never run.
+  napi_property_descriptor d{};
+  d.name = key(name);
+  if (d.name == nullptr) d.utf8name = name;
+  d.value = value;
+  d.attributes = napi_default_jsproperty;
+  napi_status st = napi_define_properties(env_, object, 1, &d);
   if (st != napi_ok) fail(st, std::string("Failed to set property with field `") + name + "`");
 }
+
+namespace {
+
+// True when every byte is below 0x80: such UTF-8 is also Latin-1, and V8
+// takes one-byte text without decoding it.
+bool is_ascii(std::string_view s) {
+  const char* p = s.data();
+  std::size_t n = s.size();
+  std::uint64_t any = 0;
+  for (; n >= 8; p += 8, n -= 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    any |= w;
+  }
+  for (; n > 0; ++p, --n) any |= static_cast<unsigned char>(*p);
+  return (any & 0x8080808080808080ull) == 0;
+}
+
+}  // namespace
 
 napi_value Converter::string(std::string_view text) {
   napi_value v = nullptr;
   if (failed()) return v;
-  napi_status st = napi_create_string_utf8(env_, text.data(), text.size(), &v);
+  napi_status st = is_ascii(text) ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
+                                  : napi_create_string_utf8(env_, text.data(), text.size(), &v);
   if (st != napi_ok) fail(st, "Failed to convert a text into a JavaScript string");
   return v;
 }

@@ -10,6 +10,7 @@
 
 #include <node_api.h>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,8 +37,18 @@ class Converter {
   bool failed() const { return error_.status != napi_ok; }
   const CallError& error() const { return error_; }
 
+  // A new plain object. Its properties are collected, and an object set on
+  // a collecting parent joins the parent's collection, until the outermost
+  // one is put into an array, set on a made object or finished; it is then
+  // made in one step by a constructor compiled for its nested list of
+  // property names. So an object must be complete before it is set on its
+  // parent, and can be set on one parent only.
   napi_value object();
+  // An array of that length; an empty one is collected like an object.
   napi_value array(std::size_t length);
+  // The JavaScript value for v, making it first when it is a collected
+  // object. The call frame finishes the binding's result with it.
+  napi_value finish(napi_value v);
   void set_element(napi_value array, std::uint32_t index, napi_value value);
   // name is a fixed ASCII identifier with static storage.
   void set(napi_value object, const char* name, napi_value value);
@@ -51,9 +62,47 @@ class Converter {
 
  private:
   bool fail(napi_status status, std::string message);
+  // The property key for name, created on first use in this call. Names
+  // are string literals, so their address identifies them.
+  napi_value key(const char* name);
+
+  struct Key {
+    const char* name = nullptr;
+    napi_value value = nullptr;
+  };
+  // One entry of the collected properties, in postfix order: a value, an
+  // empty array, or a nested object made of the `items` entries (values,
+  // arrays and objects) just before it.
+  struct Property {
+    const char* name;
+    napi_value value;
+    std::uint32_t kind;  // kValue, kEmptyArray, or kObject + items
+  };
+  static constexpr std::uint32_t kValue = 0, kEmptyArray = 1, kObject = 2;
+  // An object still collecting properties: its serial number, where its
+  // properties start in props_, and how many direct properties it has.
+  struct Open {
+    std::uint32_t serial;
+    std::uint32_t start;
+    std::uint32_t items;
+    std::uint32_t depth;  // of the literal so far: 1, plus nested literals
+  };
+
+  void add(napi_value object, const char* name, napi_value value, std::uint32_t kind);
+  void make(std::size_t open_index);
+  napi_value build(const Property* props, std::size_t count);
+  napi_value build_slowly(const Property* props, std::size_t count);
+  napi_value constructor(const Property* props, std::size_t count);
 
   napi_env env_;
   CallError error_;
+  std::array<Key, 256> keys_{};
+  std::vector<Property> props_;
+  std::vector<Open> open_;
+  std::vector<napi_value> made_;  // by serial; null until made
+  std::vector<napi_value> constructors_;  // by shape number, this call's handles
+  void* shapes_ = nullptr;  // the environment's compiled shapes
+  napi_value undefined_ = nullptr;
 };
 
 // to_js overloads for the field kinds; readers add one per record type, in

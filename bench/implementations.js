@@ -1,0 +1,31 @@
+'use strict';
+// The implementations under test, by name: the module, the two peers, and
+// the floor (JSON.parse of the JSON text of the module's own result).
+const path = require('node:path');
+
+const peers = {
+  'fast-xml-parser': {
+    parseForm13FTable: () => require('./peers/fxp_form13f').parseForm13FTable,
+    parseForm13F: () => require('./peers/fxp_form13f').parseForm13F,
+    parseOwnershipForm: () => require('./peers/fxp_ownership').parseOwnershipForm,
+    parseXbrl: () => require('./peers/fxp_xbrl').parseXbrl,
+  },
+  saxes: {
+    parseForm13FTable: () => require('./peers/saxes_form13f').parseForm13FTable,
+    parseForm13F: () => require('./peers/saxes_form13f').parseForm13F,
+    parseOwnershipForm: () => require('./peers/saxes_ownership').parseOwnershipForm,
+    parseXbrl: () => require('./peers/saxes_xbrl').parseXbrl,
+  },
+};
+
+const NAMES = ['edgar-xml', 'fast-xml-parser', 'saxes', 'JSON.parse'];
+
+// The function that implementation `name` uses for the module function fn.
+// The floor takes JSON text instead of XML.
+function load(name, fn) {
+  if (name === 'edgar-xml') return require(path.resolve(__dirname, '..'))[fn];
+  if (name === 'JSON.parse') return JSON.parse;
+  return peers[name][fn]();
+}
+
+module.exports = { NAMES, load };

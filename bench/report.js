@@ -1,0 +1,81 @@
+'use strict';
+// Prints the benchmark's results as Markdown tables and checks the targets.
+
+const mb = (bytes) => (bytes / 1e6).toFixed(bytes < 1e6 ? 3 : 1);
+const msText = (ms) => (ms < 1 ? ms.toFixed(3) : ms < 100 ? ms.toFixed(2) : ms.toFixed(0));
+const x = (r) => `${r.toFixed(r < 10 ? 2 : 1)}x`;
+
+function table(header, rows) {
+  const lines = [`| ${header.join(' | ')} |`, `|${header.map((_, i) => (i === 0 ? '---' : '---:')).join('|')}|`];
+  for (const r of rows) lines.push(`| ${r.join(' | ')} |`);
+  return lines.join('\n');
+}
+
+function printTable(results, o) {
+  const mode = o.smoke ? 'smoke' : o.quick ? 'quick' : 'full';
+  const timing = results.map((r) => {
+    const ours = r.ms['edgar-xml'];
+    const size = r.docs > 1 ? `${mb(r.bytes / r.docs)} (x${r.docs})` : mb(r.bytes);
+    const flag = (n) => (r.mismatched.includes(n) ? ' (differs!)' : '');
+    return [r.name, size, String(r.rounds), msText(ours), ((r.bytes / r.docs) / 1e6 / (ours / 1e3)).toFixed(0),
+      `${msText(r.ms['fast-xml-parser'])} (${x(r.ms['fast-xml-parser'] / ours)})${flag('fast-xml-parser')}`,
+      `${msText(r.ms.saxes)} (${x(r.ms.saxes / ours)})${flag('saxes')}`,
+      `${msText(r.ms['JSON.parse'])} (${x(ours / r.ms['JSON.parse'])})`];
+  });
+  console.log(`\nTime per call, median of the rounds (${mode} run)\n`);
+  console.log(table(['workload', 'XML MB', 'rounds', 'edgar-xml ms', 'edgar-xml MB/s', 'fast-xml-parser ms (its time / ours)',
+    'saxes ms (its time / ours)', 'JSON.parse floor ms (our time / its)'], timing));
+  const withMemory = results.filter((r) => r.peak['edgar-xml'] !== undefined);
+  if (withMemory.length) {
+    console.log('\nPeak memory of one call, MB (growth of the peak resident set, child process per implementation)\n');
+    console.log(table(['workload', 'edgar-xml', 'fast-xml-parser', 'saxes', 'JSON.parse floor', 'edgar-xml / floor'],
+      withMemory.map((r) => [r.name, mb(r.peak['edgar-xml']), mb(r.peak['fast-xml-parser']), mb(r.peak.saxes),
+        mb(r.peak['JSON.parse']), x(r.peak['edgar-xml'] / r.peak['JSON.parse'])])));
+  }
+}
+
+function printTargets(results) {
+  const by = (prefix) => results.find((r) => r.name.startsWith(prefix));
+  const lines = [];
+  const check = (label, value, ok, limit) => lines.push(`- ${label}: ${x(value)} (target ${limit}) ${ok ? 'met' : 'MISSED'}`);
+  for (const [prefix, fxp] of [['table-20k', 20], ['xbrl-50k', 10], ['form4-small', 10]]) {
+    const r = results.find((w) => w.name === prefix) || by(prefix);
+    if (!r) continue;
+    const ours = r.ms['edgar-xml'];
+    check(`${r.name}: time / JSON.parse floor`, ours / r.ms['JSON.parse'], ours <= r.ms['JSON.parse'], 'at most 1.0x');
+    check(`${r.name}: fast-xml-parser time / ours`, r.ms['fast-xml-parser'] / ours, r.ms['fast-xml-parser'] >= fxp * ours, `at least ${fxp}x`);
+  }
+  const t20 = results.find((w) => w.name === 'table-20k');
+  const t100 = by('table-100k');
+  if (t20 && t100) {
+    const k = t100.ms['edgar-xml'] / t20.ms['edgar-xml'];
+    check('table-100k time / table-20k time', k, k <= 5.5, 'at most 5.5x');
+  }
+  if (t100 && t100.peak['edgar-xml'] !== undefined) {
+    const k = t100.peak['edgar-xml'] / t100.peak['JSON.parse'];
+    check('table-100k peak memory / JSON.parse floor', k, k <= 1.3, 'at most 1.3x');
+  }
+  if (lines.length) console.log(`\nTargets\n\n${lines.join('\n')}`);
+}
+
+function printCpp(rows) {
+  console.log('\nXML reader alone (C++, no Node) against pugixml parsing in place, median per round\n');
+  let ours = 0;
+  let pugi = 0;
+  let same = 0;
+  const body = rows.map((r) => {
+    ours += r.ours;
+    pugi += r.pugixml;
+    same += r.pugixml_ws;
+    const speed = (ms) => r.bytes / 1e6 / (ms / 1e3);
+    return [r.name, mb(r.bytes), speed(r.ours).toFixed(0), speed(r.pugixml).toFixed(0), x(r.pugixml / r.ours),
+      speed(r.pugixml_ws).toFixed(0), x(r.pugixml_ws / r.ours)];
+  });
+  console.log(table(['workload', 'XML MB', 'edgar-xml MB/s', 'pugixml MB/s', 'edgar-xml / pugixml',
+    'pugixml keeping whitespace text MB/s', 'edgar-xml / that'], body));
+  const k = pugi / ours;
+  const k2 = same / ours;
+  console.log(`\n- all documents: edgar-xml at ${x(k)} the speed of pugixml, ${x(k2)} of pugixml building the same tree (target at least 0.8x) ${k >= 0.8 ? 'met' : 'MISSED'}`);
+}
+
+module.exports = { printTable, printTargets, printCpp };

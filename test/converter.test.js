@@ -1,0 +1,53 @@
+'use strict';
+// The conversion layer builds each result object through a constructor
+// compiled per list of property names and environment.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { Worker } = require('node:worker_threads');
+const path = require('node:path');
+const { parseForm13FTable } = require('..');
+
+const holding = (extra) => `<infoTable><nameOfIssuer>ACME</nameOfIssuer><titleOfClass>COM</titleOfClass><cusip>000123456</cusip>${extra.figi || ''}
+  <value>5</value><shrsOrPrnAmt><sshPrnamt>1</sshPrnamt><sshPrnamtType>SH</sshPrnamtType></shrsOrPrnAmt>${extra.putCall || ''}
+  <investmentDiscretion>SOLE</investmentDiscretion><votingAuthority><Sole>1</Sole><Shared>0</Shared><None>0</None></votingAuthority></infoTable>`;
+const doc = `<t>${holding({})}${holding({ figi: '<figi>F</figi>' })}${holding({ putCall: '<putCall>Put</putCall>' })}${holding({})}</t>`;
+
+test('objects of different shapes in one result keep their own keys in order', () => {
+  const { entries } = parseForm13FTable(doc);
+  assert.deepEqual(entries.map((e) => Object.keys(e).join()), [
+    'nameOfIssuer,titleOfClass,cusip,value,sharesOrPrintAmount,investmentDiscretion,otherManager,votingAuthority',
+    'nameOfIssuer,titleOfClass,cusip,figi,value,sharesOrPrintAmount,investmentDiscretion,otherManager,votingAuthority',
+    'nameOfIssuer,titleOfClass,cusip,value,sharesOrPrintAmount,putCall,investmentDiscretion,otherManager,votingAuthority',
+    'nameOfIssuer,titleOfClass,cusip,value,sharesOrPrintAmount,investmentDiscretion,otherManager,votingAuthority',
+  ]);
+  assert.notEqual(entries[0], entries[3]);
+  assert.notEqual(entries[0].votingAuthority, entries[3].votingAuthority);
+  assert.deepEqual(parseForm13FTable(doc), { entries });
+});
+
+test('properties are own data properties: setters on Object.prototype are not called', () => {
+  let called = false;
+  Object.defineProperty(Object.prototype, 'cusip', { set() { called = true; }, get() { return 'inherited'; }, configurable: true });
+  try {
+    const { entries } = parseForm13FTable(doc);
+    assert.equal(called, false);
+    assert.equal(Object.getOwnPropertyDescriptor(entries[0], 'cusip').value, '000123456');
+  } finally {
+    delete Object.prototype.cusip;
+  }
+});
+
+test('a worker thread, with an environment of its own, builds the same result', async () => {
+  const expected = parseForm13FTable(doc);
+  const worker = new Worker(`const { parentPort, workerData } = require('node:worker_threads');
+    const m = require(workerData.module);
+    parentPort.postMessage([m.parseForm13FTable(workerData.doc), m.parseForm13FTable(workerData.doc)]);`,
+  { eval: true, workerData: { module: path.resolve(__dirname, '..'), doc } });
+  const [a, b] = await new Promise((resolve, reject) => {
+    worker.once('message', resolve);
+    worker.once('error', reject);
+  });
+  assert.deepEqual(a, expected);
+  assert.deepEqual(b, expected);
+  await worker.terminate();
+});
