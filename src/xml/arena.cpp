@@ -1,6 +1,13 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <stdlib.h>
 #include <cstring>
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #include "xml/document.h"
 
@@ -14,14 +21,34 @@ std::size_t padding(const char* p, std::size_t align) {
   auto a = reinterpret_cast<std::uintptr_t>(p);
   return (align - (a & (align - 1))) & (align - 1);
 }
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
 }  // namespace
+
+void Arena::FreeBlock::operator()(char* p) const noexcept { std::free(p); }
+
+char* Arena::new_block(std::size_t& size) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  // Large blocks on huge pages: a big filing's tree otherwise spends much of
+  // its parse in the kernel, faulting in and zeroing one 4 KB page at a time.
+  if (size >= 2 * kHugePage) {
+    size = (size + kHugePage - 1) & ~(kHugePage - 1);
+    void* p = nullptr;
+    if (posix_memalign(&p, kHugePage, size) != 0) throw std::bad_alloc();
+    madvise(p, size, MADV_HUGEPAGE);
+    return static_cast<char*>(p);
+  }
+#endif
+  void* p = std::malloc(size);
+  if (p == nullptr) throw std::bad_alloc();
+  return static_cast<char*>(p);
+}
 
 void* Arena::allocate(std::size_t bytes, std::size_t align) {
   std::size_t pad = cursor_ ? padding(cursor_, align) : 0;
   if (cursor_ == nullptr || bytes > left_ || pad > left_ - bytes) {
     std::size_t size = std::max(next_block_, bytes + align);
     // new char[] leaves the bytes uninitialised: the callers construct.
-    blocks_.emplace_back(new char[size]);
+    blocks_.emplace_back(new_block(size));
     cursor_ = blocks_.back().get();
     left_ = size;
     if (next_block_ < kMaxBlock) next_block_ *= 2;

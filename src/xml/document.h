@@ -34,7 +34,11 @@ class Arena {
   std::string_view copy(std::string_view s);
 
  private:
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  struct FreeBlock {
+    void operator()(char* p) const noexcept;
+  };
+  static char* new_block(std::size_t& size);
+  std::vector<std::unique_ptr<char, FreeBlock>> blocks_;
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
   std::size_t next_block_ = 64 * 1024;
