@@ -1,6 +1,6 @@
 'use strict';
-// EDGAR_XML_ADDON names another build of the addon to load, such as the
-// cross-built one that the arm64 tests run.
+// EDGAR_XML_ADDON names another build of the addon to load: the tests run
+// against the cross-built arm64 addon and the sanitizer build this way.
 const path = require('node:path');
 
 const addon = process.env.EDGAR_XML_ADDON;
