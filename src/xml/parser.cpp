@@ -163,6 +163,15 @@ class Parser {
     buf_.append(bytes, n);
   }
   void start_buffer(TextRun& run);
+  // r is at a CR: the text up to it goes into the run, then the CR (and an
+  // LF after it) as one replacement byte. Returns where scanning resumes.
+  const char* add_line_end(TextRun& run, const char* seg, const char* r, char replacement) {
+    add_piece(run, seg, r);
+    add_byte(run, replacement);
+    ++r;
+    if (r != end_ && *r == '\n') ++r;
+    return r;
+  }
   std::string_view finish(TextRun& run);
 
   bool parse_xml_declaration();
@@ -517,11 +526,7 @@ bool Parser::parse_content() {
         seg = p;
         break;
       case '\r':
-        add_piece(run, seg, q);
-        add_byte(run, '\n');
-        p = q + 1;
-        if (p != end_ && *p == '\n') ++p;
-        seg = p;
+        seg = p = add_line_end(run, seg, q, '\n');
         break;
       case ']':
         if (end_ - q >= 3 && q[1] == ']' && q[2] == '>') {
@@ -642,11 +647,7 @@ bool Parser::parse_cdata(const char*& p, TextRun& run) {
         q = r + 1;
         break;
       case '\r':
-        add_piece(run, seg, r);
-        add_byte(run, '\n');
-        q = r + 1;
-        if (q != end_ && *q == '\n') ++q;
-        seg = q;
+        seg = q = add_line_end(run, seg, r, '\n');
         break;
       default:
         q = r;
@@ -790,11 +791,7 @@ bool Parser::parse_attribute_value(const char*& p, char quote, std::string_view&
         q = seg = r + 1;
         break;
       case '\r':
-        add_piece(run, seg, r);
-        add_byte(run, ' ');
-        q = r + 1;
-        if (q != end_ && *q == '\n') ++q;
-        seg = q;
+        seg = q = add_line_end(run, seg, r, ' ');
         break;
       default:
         q = r;
@@ -933,11 +930,7 @@ bool Parser::parse_comment() {
         q = r + 1;
         break;
       case '\r':
-        add_piece(run, seg, r);
-        add_byte(run, '\n');
-        q = r + 1;
-        if (q != end_ && *q == '\n') ++q;
-        seg = q;
+        seg = q = add_line_end(run, seg, r, '\n');
         break;
       default:
         q = r;
@@ -985,11 +978,7 @@ bool Parser::parse_pi() {
         q = r + 1;
         break;
       case '\r':
-        add_piece(run, seg, r);
-        add_byte(run, '\n');
-        q = r + 1;
-        if (q != end_ && *q == '\n') ++q;
-        seg = q;
+        seg = q = add_line_end(run, seg, r, '\n');
         break;
       default:
         q = r;
