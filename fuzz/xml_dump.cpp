@@ -69,66 +69,69 @@ std::string dump(std::string_view text) {
     out = "ERROR " + r.error + "\n";
     return out;
   }
-  const Node* n = r.document.document_node().first_child;
-  int depth = 0;
+  // The open ancestors of n, innermost last.
+  std::vector<const Node*> open;
+  const Node* n = r.document.document_node().first_child();
   while (n != nullptr) {
-    std::string d = std::to_string(depth);
-    switch (n->type) {
+    std::string d = std::to_string(open.size());
+    switch (n->type()) {
       case NodeType::element:
         out += "E " + d + " ";
-        json(out, qname(n->prefix, n->name));
+        json(out, qname(n->prefix(), n->name()));
         out += ' ';
-        json(out, n->ns);
+        json(out, n->ns());
         out += '\n';
-        for (std::uint32_t i = 0; i < n->ns_decl_count; ++i) {
+        for (const auto& decl : n->ns_decls()) {
           out += "N " + d + " ";
-          json(out, n->ns_decls[i].prefix);
+          json(out, decl.prefix);
           out += ' ';
-          json(out, n->ns_decls[i].uri);
+          json(out, decl.uri);
           out += '\n';
         }
-        for (std::uint32_t i = 0; i < n->attribute_count; ++i) {
-          const auto& a = n->attributes[i];
+        for (const auto& a : n->attributes()) {
           out += "A " + d + " ";
-          json(out, qname(a.prefix, a.local_name));
+          json(out, qname(a.prefix(), a.local_name()));
           out += ' ';
-          json(out, a.ns);
+          json(out, a.ns());
           out += ' ';
-          json(out, a.value);
+          json(out, a.value());
           out += '\n';
         }
         break;
       case NodeType::text:
         out += "T " + d + " ";
-        json(out, n->text);
+        json(out, n->text());
         out += '\n';
         break;
       case NodeType::comment:
         out += "C " + d + " ";
-        json(out, n->text);
+        json(out, n->text());
         out += '\n';
         break;
       case NodeType::processing_instruction:
         out += "P " + d + " ";
-        json(out, n->name);
+        json(out, n->name());
         out += ' ';
-        json(out, n->text);
+        json(out, n->text());
         out += '\n';
         break;
       case NodeType::document:
         break;
     }
-    if (n->first_child != nullptr) {
-      n = n->first_child;
-      ++depth;
+    if (n->first_child() != nullptr) {
+      open.push_back(n);
+      n = n->first_child();
       continue;
     }
-    while (n != nullptr && n->next_sibling == nullptr) {
-      n = n->parent;
-      --depth;
-      if (n != nullptr && n->type == NodeType::document) n = nullptr;
+    while (n != nullptr && n->next_sibling() == nullptr) {
+      if (open.empty()) {
+        n = nullptr;
+      } else {
+        n = open.back();
+        open.pop_back();
+      }
     }
-    if (n != nullptr) n = n->next_sibling;
+    if (n != nullptr) n = n->next_sibling();
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "xml/document.h"
 
@@ -16,37 +17,46 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Walks the tree without recursion and checks each node against its parent.
+// Walks the tree without recursion (an explicit stack of open elements)
+// and checks each node against its neighbours.
 void check_tree(const Node& document) {
   std::size_t elements_at_top = 0;
-  for (const Node* c = document.first_child; c != nullptr; c = c->next_sibling) {
-    check(c->parent == &document);
-    check(c->type != NodeType::text);  // no text outside the root element
-    if (c->type == NodeType::element) ++elements_at_top;
+  for (const Node* c = document.first_child(); c != nullptr; c = c->next_sibling()) {
+    check(c->type() != NodeType::text);  // no text outside the root element
+    if (c->is_element()) ++elements_at_top;
   }
   check(elements_at_top == 1);
-  const Node* n = document.first_child;
+  std::vector<const Node*> open;
+  const Node* n = document.first_child();
   while (n != nullptr) {
-    if (n->type == NodeType::element) {
-      check(!n->name.empty() && n->name.find(':') == std::string_view::npos);
-      for (std::uint32_t i = 0; i < n->attribute_count; ++i) check(!n->attributes[i].local_name.empty());
-      for (std::uint32_t i = 0; i < n->ns_decl_count; ++i) check(n->ns_decls[i].prefix != "xmlns");
+    if (n->is_element()) {
+      check(!n->name().empty() && n->name().find(':') == std::string_view::npos);
+      check(n->prefix().find(':') == std::string_view::npos);
+      for (const auto& a : n->attributes()) check(!a.local_name().empty());
+      for (const auto& d : n->ns_decls()) check(d.prefix != "xmlns");
     } else {
-      check(n->first_child == nullptr && n->attribute_count == 0);
+      check(n->first_child() == nullptr && n->attributes().empty());
     }
     const Node* prev_text = nullptr;
-    for (const Node* c = n->first_child; c != nullptr; c = c->next_sibling) {
-      check(c->parent == n);
+    for (const Node* c = n->first_child(); c != nullptr; c = c->next_sibling()) {
       // Adjacent character data is one node.
-      check(!(prev_text != nullptr && c->type == NodeType::text));
-      prev_text = c->type == NodeType::text ? c : nullptr;
+      check(!(prev_text != nullptr && c->is_text()));
+      prev_text = c->is_text() ? c : nullptr;
     }
-    if (n->first_child != nullptr) {
-      n = n->first_child;
+    if (n->first_child() != nullptr) {
+      open.push_back(n);
+      n = n->first_child();
       continue;
     }
-    while (n != nullptr && n->next_sibling == nullptr) n = n->parent == &document ? nullptr : n->parent;
-    if (n != nullptr) n = n->next_sibling;
+    while (n != nullptr && n->next_sibling() == nullptr) {
+      if (open.empty()) {
+        n = nullptr;
+      } else {
+        n = open.back();
+        open.pop_back();
+      }
+    }
+    if (n != nullptr) n = n->next_sibling();
   }
 }
 
@@ -58,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.ok) {
     check(r.error.empty());
     check_tree(r.document.document_node());
-    check(r.document.root().type == NodeType::element);
+    check(r.document.root().is_element());
   } else {
     check(!r.error.empty());
   }

@@ -13,7 +13,7 @@ std::string_view text_or_empty(const xml::Node* element) {
 // An explicitMember counts only in the dimension namespace declared on the
 // root, whatever prefix it is written with.
 bool is_explicit_member(const xml::Node& n, std::string_view dimension_ns) {
-  return n.is_element() && !n.ns.empty() && n.ns == dimension_ns && n.name == "explicitMember";
+  return n.is_element() && n.name() == "explicitMember" && !n.ns().empty() && n.ns() == dimension_ns;
 }
 
 // Members of every segment of the entity, first segment first. Only the
@@ -37,8 +37,8 @@ std::vector<ExplicitMember> read_segments(const xml::Node& entity, std::string_v
 }  // namespace
 
 std::string_view dimension_namespace(const xml::Node& root) {
-  for (std::uint32_t i = 0; i < root.ns_decl_count; ++i) {
-    if (root.ns_decls[i].prefix == "xbrldi") return root.ns_decls[i].uri;
+  for (const xml::NamespaceDecl& d : root.ns_decls()) {
+    if (d.prefix == "xbrldi") return d.uri;
   }
   return {};
 }

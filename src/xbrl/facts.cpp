@@ -20,7 +20,7 @@ std::vector<Fact> read_facts(const xml::Node& root, const ContextTable& contexts
 
     Fact f;
     f.context = &ctx->second;
-    f.concept_name = c.name;
+    f.concept_name = c.name();
     // A nil or empty fact has the empty text, so its value is "".
     f.value = xml::typed_value(xml::element_text(c).value_or(std::string_view{}));
     f.decimals = xml::attribute_value(c, "decimals");

@@ -5,13 +5,13 @@
 namespace edgar::xml {
 
 const Node* child_element(const Node& parent, std::string_view name) {
-  return ChildElements::next(parent.first_child, name);
+  return ChildElements::next(parent.first_child(), name);
 }
 
 Text element_text(const Node& element) {
-  const Node* first = element.first_child;
-  if (first == nullptr || first->type != NodeType::text) return std::nullopt;
-  return first->text;
+  const Node* first = element.first_child();
+  if (first == nullptr || !first->is_text()) return std::nullopt;
+  return first->text();
 }
 
 Text child_text(const Node& parent, std::string_view name) {
@@ -36,10 +36,8 @@ std::optional<bool> child_bool(const Node& parent, std::string_view name) {
 }
 
 Text attribute_value(const Node& element, std::string_view name) {
-  if (element.type != NodeType::element) return std::nullopt;
-  for (std::uint32_t i = 0; i < element.attribute_count; ++i) {
-    const Attribute& a = element.attributes[i];
-    if (a.ns.empty() && a.prefix.empty() && a.local_name == name) return a.value;
+  for (const Attribute& a : element.attributes()) {
+    if (a.ns().empty() && a.prefix().empty() && a.local_name() == name) return a.value();
   }
   return std::nullopt;
 }

@@ -14,7 +14,7 @@ namespace edgar::xml {
 using Text = std::optional<std::string_view>;
 
 inline bool is_element_named(const Node& n, std::string_view name) {
-  return n.type == NodeType::element && n.name == name;
+  return n.is_element() && n.name() == name;
 }
 
 const Node* child_element(const Node& parent, std::string_view name);
@@ -28,7 +28,7 @@ class ChildElements {
     const Node& operator*() const { return *n_; }
     const Node* operator->() const { return n_; }
     iterator& operator++() {
-      n_ = next(n_->next_sibling, name_);
+      n_ = next(n_->next_sibling(), name_);
       return *this;
     }
     bool operator!=(const iterator& o) const { return n_ != o.n_; }
@@ -38,13 +38,13 @@ class ChildElements {
     const Node* n_;
     std::string_view name_;
   };
-  ChildElements(const Node& parent, std::string_view name) : first_(next(parent.first_child, name)), name_(name) {}
+  ChildElements(const Node& parent, std::string_view name) : first_(next(parent.first_child(), name)), name_(name) {}
   iterator begin() const { return iterator(first_, name_); }
   iterator end() const { return iterator(nullptr, name_); }
   bool empty() const { return first_ == nullptr; }
 
   static const Node* next(const Node* n, std::string_view name) {
-    while (n != nullptr && !is_element_named(*n, name)) n = n->next_sibling;
+    while (n != nullptr && !is_element_named(*n, name)) n = n->next_sibling();
     return n;
   }
 

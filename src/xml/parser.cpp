@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "xml/chars.h"
@@ -53,7 +52,7 @@ struct RawAttribute {
   std::string_view prefix;
   std::string_view local;
   std::string_view value;
-  std::string_view ns;
+  const ElementInfo* ns;  // the namespace's shared record; null for none
   const char* at;
 };
 
@@ -61,7 +60,7 @@ struct RawAttribute {
 // prefix that it shadows (-1 for none).
 struct Binding {
   std::string_view prefix;
-  std::string_view uri;
+  const ElementInfo* ns;  // null for an undeclared default namespace
   std::int32_t prev;
 };
 
@@ -136,6 +135,12 @@ class Parser {
   bool split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const;
 
   Node* new_node(NodeType type);
+  // Every text is shorter than the document, which run() has checked fits
+  // a 32-bit length.
+  static void set_data(Node& n, std::string_view s) {
+    n.data_ = s.data();
+    n.size_ = static_cast<std::uint32_t>(s.size());
+  }
 
   // Text runs: a view while the run is one contiguous piece of the input,
   // the scratch buffer from the first rewrite on.
@@ -214,14 +219,26 @@ class Parser {
   bool parse_start_tag();
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
-  bool resolve_tag(std::string_view prefix, const char* name_at, std::string_view& ns);
+  bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns);
   bool check_duplicates();
+  // The shared record of a namespace: one per distinct URI, so that
+  // records compare equal exactly when their URIs do.
+  ElementInfo* new_namespace(std::string_view uri) {
+    auto* info = doc_.arena_.make_array<ElementInfo>(1);
+    new (info) ElementInfo();
+    info->ns = uri;
+    return info;
+  }
+  const ElementInfo* xml_namespace() {
+    if (xml_ns_ == nullptr) xml_ns_ = new_namespace(kXmlUri);
+    return xml_ns_;
+  }
   bool parse_end_tag();
   bool parse_comment();
   bool parse_pi();
 
   std::int32_t find_binding(std::string_view prefix);
-  void push_binding(std::string_view prefix, std::string_view uri);
+  void push_binding(std::string_view prefix, const ElementInfo* ns);
   void pop_bindings(std::size_t base);
 
   std::string_view text_;
@@ -240,7 +257,9 @@ class Parser {
   // Keyed hashes: prefixes, URIs and attribute names come from the document,
   // and a fixed-seed hash would let a crafted one make every key collide.
   std::unordered_map<std::string_view, std::int32_t, KeyedHash> current_;
-  std::unordered_set<std::string_view, KeyedHash> uris_;
+  // Each declared URI with the record that its elements share.
+  std::unordered_map<std::string_view, const ElementInfo*, KeyedHash> uris_;
+  const ElementInfo* xml_ns_ = nullptr;
   struct Slot {
     std::uint32_t index;
     std::uint32_t tag;
@@ -352,13 +371,12 @@ Node* Parser::new_node(NodeType type) {
   }
   --nodes_left_;
   Node* n = next_nodes_++;
-  n->type = type;
-  n->parent = parent_;
+  n->type_ = type;
   if (parent_ != nullptr) {
     if (last_child_ != nullptr) {
-      last_child_->next_sibling = n;
+      last_child_->next_sibling_ = n;
     } else {
-      parent_->first_child = n;
+      parent_->first_child_ = n;
     }
     last_child_ = n;
   }
@@ -383,6 +401,8 @@ std::string_view Parser::finish(TextRun& run) {
 
 bool Parser::run() {
   p_ = begin_;
+  // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
+  if (text_.size() > 0xFFFFFFFFull) return fail("the document is larger than 4 GiB");
   // The tree of a filing takes about four times the text; one block that
   // size spares the allocator most growth steps.
   doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, 64 * 1024, 64 * 1024 * 1024));
@@ -543,7 +563,7 @@ bool Parser::parse_content() {
   if (run.present || run.cdata) {
     Node* n = new_node(NodeType::text);
     if (n == nullptr) return false;
-    if (run.present) n->text = finish(run);
+    if (run.present) set_data(*n, finish(run));
   }
   p_ = p;
   if (p_ == end_) return true;
@@ -707,7 +727,7 @@ bool Parser::parse_start_tag() {
     }
   }
 
-  std::string_view ns;
+  const ElementInfo* ns = nullptr;
   if (prefix == "xmlns") return fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
   if (!resolve_tag(prefix, name_at, ns)) return false;
   for (RawAttribute& a : attrs_) {
@@ -717,27 +737,39 @@ bool Parser::parse_start_tag() {
 
   Node* n = new_node(NodeType::element);
   if (n == nullptr) return false;
-  n->name = local;
-  n->prefix = prefix;
-  n->ns = ns;
-  if (!attrs_.empty()) {
-    attribute_total_ += attrs_.size();
-    if (attribute_total_ > kMaxAttributes || attrs_.size() > 0xFFFFFFFFull) {
-      return fail("more than 2^32 attributes were parsed");
+  set_data(*n, qname);
+  n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
+  n->extra_ = ns;
+  if (!attrs_.empty() || !decls_.empty()) {
+    auto* info = doc_.arena_.make_array<ElementInfo>(1);
+    new (info) ElementInfo();
+    if (ns != nullptr) info->ns = ns->ns;
+    n->extra_ = info;
+    if (!attrs_.empty()) {
+      attribute_total_ += attrs_.size();
+      if (attribute_total_ > kMaxAttributes || attrs_.size() > 0xFFFFFFFFull) {
+        return fail("more than 2^32 attributes were parsed");
+      }
+      Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
+      for (std::size_t i = 0; i < attrs_.size(); ++i) {
+        const RawAttribute& a = attrs_[i];
+        Attribute& o = out[i];
+        o.qname_ = a.qname.data();
+        o.qname_size_ = static_cast<std::uint32_t>(a.qname.size());
+        o.prefix_size_ = a.prefix.empty() ? 0 : static_cast<std::uint32_t>(a.prefix.size() + 1);
+        o.value_ = a.value.data();
+        o.value_size_ = static_cast<std::uint32_t>(a.value.size());
+        o.ns_ = a.ns == nullptr ? nullptr : &a.ns->ns;
+      }
+      info->attributes = out;
+      info->attribute_count = static_cast<std::uint32_t>(attrs_.size());
     }
-    Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
-    for (std::size_t i = 0; i < attrs_.size(); ++i) {
-      const RawAttribute& a = attrs_[i];
-      new (out + i) Attribute{a.local, a.prefix, a.ns, a.value};
+    if (!decls_.empty()) {
+      NamespaceDecl* out = doc_.arena_.make_array<NamespaceDecl>(decls_.size());
+      for (std::size_t i = 0; i < decls_.size(); ++i) new (out + i) NamespaceDecl(decls_[i]);
+      info->ns_decls = out;
+      info->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
     }
-    n->attributes = out;
-    n->attribute_count = static_cast<std::uint32_t>(attrs_.size());
-  }
-  if (!decls_.empty()) {
-    NamespaceDecl* out = doc_.arena_.make_array<NamespaceDecl>(decls_.size());
-    for (std::size_t i = 0; i < decls_.size(); ++i) new (out + i) NamespaceDecl(decls_[i]);
-    n->ns_decls = out;
-    n->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
   }
   if (stack_.empty()) {
     seen_root_ = true;
@@ -821,30 +853,36 @@ bool Parser::declare(std::string_view prefix, std::string_view uri, const char* 
   if (b >= 0 && static_cast<std::size_t>(b) >= (bindings_.size() - decls_.size())) {
     return fail_at(at, "namespace '" + std::string(prefix) + "' at ", " is already defined");
   }
-  if (!uri.empty() && uris_.insert(uri).second && uris_.size() > kMaxNamespaces) {
-    return fail("more than 2^16 unique namespaces were parsed");
+  const ElementInfo* ns = nullptr;
+  if (!uri.empty()) {
+    auto [it, inserted] = uris_.try_emplace(uri, nullptr);
+    if (inserted) {
+      if (uris_.size() > kMaxNamespaces) return fail("more than 2^16 unique namespaces were parsed");
+      it->second = uri == kXmlUri ? xml_namespace() : new_namespace(uri);
+    }
+    ns = it->second;
   }
-  push_binding(prefix, uri);
+  push_binding(prefix, ns);
   decls_.push_back(NamespaceDecl{prefix, uri});
   return true;
 }
 
 // The namespace URI of a prefixed or unprefixed element name, or of a
 // prefixed attribute name.
-bool Parser::resolve_tag(std::string_view prefix, const char* name_at, std::string_view& ns) {
+bool Parser::resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
   if (prefix == "xml") {
-    ns = kXmlUri;
+    ns = xml_namespace();
     return true;
   }
   std::int32_t b = find_binding(prefix);
   if (b < 0) {
     if (prefix.empty()) {
-      ns = std::string_view();
+      ns = nullptr;
       return true;
     }
     return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
   }
-  ns = bindings_[static_cast<std::size_t>(b)].uri;
+  ns = bindings_[static_cast<std::size_t>(b)].ns;
   return true;
 }
 
@@ -872,7 +910,7 @@ bool Parser::check_duplicates() {
   KeyedHash h;
   for (std::size_t i = 0; i < n; ++i) {
     const RawAttribute& a = attrs_[i];
-    std::size_t hash = h(a.local) ^ (h(a.ns) * 0x9E3779B97F4A7C15ull);
+    std::size_t hash = h(a.local) ^ (h(a.ns == nullptr ? std::string_view() : a.ns->ns) * 0x9E3779B97F4A7C15ull);
     auto tag = static_cast<std::uint32_t>(hash >> 32);
     std::size_t slot = hash & (size - 1);
     while (slots_[slot].index != kEmptySlot) {
@@ -923,7 +961,7 @@ bool Parser::parse_comment() {
           add_piece(run, seg, r);
           Node* n = new_node(NodeType::comment);
           if (n == nullptr) return false;
-          if (run.present) n->text = finish(run);
+          if (run.present) set_data(*n, finish(run));
           p_ = r + 3;
           return true;
         }
@@ -970,8 +1008,12 @@ bool Parser::parse_pi() {
           add_piece(run, seg, r);
           Node* n = new_node(NodeType::processing_instruction);
           if (n == nullptr) return false;
-          n->name = target;
-          if (run.present) n->text = finish(run);
+          set_data(*n, target);
+          if (run.present) {
+            auto* content = doc_.arena_.make_array<std::string_view>(1);
+            new (content) std::string_view(finish(run));
+            n->extra_ = content;
+          }
           p_ = r + 2;
           return true;
         }
@@ -1007,7 +1049,7 @@ std::int32_t Parser::find_binding(std::string_view prefix) {
   return found;
 }
 
-void Parser::push_binding(std::string_view prefix, std::string_view uri) {
+void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
   cached_binding_ = -2;
   auto index = static_cast<std::int32_t>(bindings_.size());
   auto [it, inserted] = current_.try_emplace(prefix, index);
@@ -1016,7 +1058,7 @@ void Parser::push_binding(std::string_view prefix, std::string_view uri) {
     prev = it->second;
     it->second = index;
   }
-  bindings_.push_back(Binding{prefix, uri, prev});
+  bindings_.push_back(Binding{prefix, ns, prev});
 }
 
 void Parser::pop_bindings(std::size_t base) {
