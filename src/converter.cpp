@@ -404,9 +404,15 @@ bool is_ascii(std::string_view s) {
 napi_value Converter::string(std::string_view text) {
   napi_value v = nullptr;
   if (failed()) return v;
+  std::size_t slot = 0;
+  if ((v = strings_.find(text, slot)) != nullptr) return v;
   napi_status st = is_ascii(text) ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
                                   : napi_create_string_utf8(env_, text.data(), text.size(), &v);
-  if (st != napi_ok) fail(st, "Failed to convert a text into a JavaScript string");
+  if (st != napi_ok) {
+    fail(st, "Failed to convert a text into a JavaScript string");
+    return nullptr;
+  }
+  strings_.put(text, slot, v);
   return v;
 }
 

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "string_cache.h"
 #include "xml/text.h"
 
 namespace edgar::js {
@@ -53,6 +54,9 @@ class Converter {
   // name is a fixed ASCII identifier with static storage.
   void set(napi_value object, const char* name, napi_value value);
 
+  // text must stay valid and unchanged until the call ends, as the
+  // records' views into the document do: a text met again may be
+  // recognised by its address.
   napi_value string(std::string_view text);
   napi_value int32(std::int32_t v);
   napi_value int64(std::int64_t v);
@@ -103,6 +107,7 @@ class Converter {
   std::vector<napi_value> constructors_;  // by shape number, this call's handles
   void* shapes_ = nullptr;  // the environment's compiled shapes
   napi_value undefined_ = nullptr;
+  StringCache<napi_value> strings_;
 };
 
 // to_js overloads for the field kinds; readers add one per record type, in
