@@ -234,6 +234,8 @@ class Parser {
     return xml_ns_;
   }
   bool parse_end_tag();
+  // p is at the '>' of the end tag of the innermost open element.
+  bool close_element(std::string_view qname, const char* name_at, const char* p);
   bool parse_comment();
   bool parse_pi();
 
@@ -515,8 +517,21 @@ bool Parser::parse_prolog_markup() {
 // One run of character data (text, references, CDATA sections), then the
 // markup that ends it. Returns with p_ == end_ when the text ends first.
 bool Parser::parse_content() {
-  TextRun run;
   const char* p = p_;
+  // Indentation between tags, the commonest text of a filing: spaces, tabs
+  // and line feeds need no checks, and the run is a view as it stands.
+  {
+    const char* q = p;
+    while (q != end_ && (*q == ' ' || *q == '\n' || *q == '\t')) ++q;
+    if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, "<![CDATA[")) {
+      Node* n = new_node(NodeType::text);
+      if (n == nullptr) return false;
+      set_data(*n, std::string_view(p, static_cast<std::size_t>(q - p)));
+      p_ = q;
+      return parse_content_markup();
+    }
+  }
+  TextRun run;
   const char* seg = p;
   for (;;) {
     const char* q = chars::scan_text(p, end_);
@@ -927,11 +942,22 @@ bool Parser::check_duplicates() {
 
 bool Parser::parse_end_tag() {
   const char* name_at = p_ + 2;
+  // Most end tags read exactly as their start tag and end at once with
+  // '>'; that needs no scan of the name.
+  const std::string_view open = stack_.back().qname;
+  if (static_cast<std::size_t>(end_ - name_at) > open.size() && name_at[open.size()] == '>' &&
+      std::memcmp(name_at, open.data(), open.size()) == 0) {
+    return close_element(open, name_at, name_at + open.size());
+  }
   const char* p = scan_name(name_at);
   if (p == name_at) return fail_name(name_at);
   std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
   p = skip_spaces(p, end_);
   if (p == end_ || *p != '>') return fail_expected(p, "'>'");
+  return close_element(qname, name_at, p);
+}
+
+bool Parser::close_element(std::string_view qname, const char* name_at, const char* p) {
   Frame& f = stack_.back();
   if (qname != f.qname) {
     return fail_at(name_at, "expected '" + std::string(f.qname) + "' tag, not '" + std::string(qname) + "' at ");
