@@ -1,0 +1,60 @@
+'use strict';
+// Texts that come again within one call get the JavaScript string already
+// made for them. Every value must still be exactly its own text, whatever
+// the mix of repeated and unique, short and long, ASCII and other texts.
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const { parseForm13FTable, parseXbrl } = require('..');
+
+const escape = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
+
+test('many repeated and unique texts each keep their own value', () => {
+  // Texts around the 8- and 16-byte marks that differ only in their last
+  // byte, texts equal in their first 16 bytes but not in length, the empty
+  // text, a reference and non-ASCII letters.
+  const titles = ['COM', 'AÇÕES', 'ABCDEFGH1', 'ABCDEFGH2', '0123456789ABCDEF', '0123456789ABCDEG', '0123456789ABCDEF0', '', 'A&B'];
+  const expected = [];
+  const xml = [];
+  for (let i = 0; i < 3000; i++) {
+    const e = {
+      nameOfIssuer: i % 3 === 0 ? 'THE SAME LONG ISSUER NAME INC' : `ISSUER ${i} ${'Ü'.repeat(i % 7)}`,
+      titleOfClass: titles[i % titles.length],
+      cusip: String(100000000 + i * 7),
+      value: i,
+      sharesOrPrintAmount: { amount: i, sharesOrPrintType: i % 2 ? 'SH' : 'PRN' },
+      investmentDiscretion: ['SOLE', 'DFND', 'OTR'][i % 3],
+      otherManager: [],
+      votingAuthority: { sole: i, shared: 0, none: 1 },
+    };
+    expected.push(e);
+    const title = e.titleOfClass === '' ? '<![CDATA[]]>' : escape(e.titleOfClass);
+    xml.push(`<infoTable><nameOfIssuer>${e.nameOfIssuer}</nameOfIssuer><titleOfClass>${title}</titleOfClass>`
+      + `<cusip>${e.cusip}</cusip><value>${i}</value><shrsOrPrnAmt><sshPrnamt>${i}</sshPrnamt>`
+      + `<sshPrnamtType>${e.sharesOrPrintAmount.sharesOrPrintType}</sshPrnamtType></shrsOrPrnAmt>`
+      + `<investmentDiscretion>${e.investmentDiscretion}</investmentDiscretion>`
+      + `<votingAuthority><Sole>${i}</Sole><Shared>0</Shared><None>1</None></votingAuthority></infoTable>`);
+  }
+  assert.deepEqual(parseForm13FTable(`<informationTable>\n${xml.join('\n')}\n</informationTable>`), { entries: expected });
+});
+
+test('facts sharing a context each get its texts, in objects of their own', () => {
+  const contexts = Array.from({ length: 40 }, (_, i) => `<xbrli:context id="c${i}"><xbrli:entity>
+    <xbrli:identifier scheme="http://www.sec.gov/CIK">${String(i).padStart(10, '0')}</xbrli:identifier></xbrli:entity>
+    <xbrli:period><xbrli:instant>2024-12-${String(1 + (i % 28)).padStart(2, '0')}</xbrli:instant></xbrli:period></xbrli:context>`);
+  const facts = Array.from({ length: 400 }, (_, i) => `<us-gaap:Concept${i % 9}WithALongerName contextRef="c${i % 40}" unitRef="usd" decimals="-3">${i}</us-gaap:Concept${i % 9}WithALongerName>`);
+  const doc = `<xbrli:xbrl xmlns:xbrli="http://www.xbrl.org/2003/instance" xmlns:us-gaap="http://fasb.org/us-gaap/2024"
+    xmlns:iso4217="http://www.xbrl.org/2003/iso4217">${contexts.join('')}
+    <xbrli:unit id="usd"><xbrli:measure>iso4217:USD</xbrli:measure></xbrli:unit>${facts.join('\n')}</xbrli:xbrl>`;
+  const r = parseXbrl(doc);
+  assert.equal(r.facts.length, 400);
+  r.facts.forEach((f, i) => {
+    assert.deepEqual(f, {
+      context: { entity: String(i % 40).padStart(10, '0'), segments: [], period: { instant: `2024-12-${String(1 + ((i % 40) % 28)).padStart(2, '0')}` } },
+      concept: `Concept${i % 9}WithALongerName`,
+      value: i,
+      decimals: '-3',
+      unit: 'iso4217:USD',
+    });
+  });
+  assert.notEqual(r.facts[0].context, r.facts[40].context);
+});
