@@ -363,16 +363,15 @@ Node* Parser::new_node(NodeType type) {
   }
   if (nodes_left_ == 0) {
     // Nodes come in chunks that double up to a bound, so that small
-    // documents stay small and large ones rarely reach the arena.
-    // Constructing a whole chunk at once is one wide fill instead of a
-    // short one per node.
+    // documents stay small and large ones rarely reach the arena. Each
+    // node is constructed when it is handed out: the unused tail of the
+    // last chunk is never written.
     next_nodes_ = doc_.arena_.make_array<Node>(chunk_size_);
-    for (std::size_t i = 0; i < chunk_size_; ++i) new (next_nodes_ + i) Node();
     nodes_left_ = chunk_size_;
     if (chunk_size_ < 4096) chunk_size_ *= 2;
   }
   --nodes_left_;
-  Node* n = next_nodes_++;
+  Node* n = new (next_nodes_++) Node();
   n->type_ = type;
   if (parent_ != nullptr) {
     if (last_child_ != nullptr) {
