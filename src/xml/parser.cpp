@@ -134,7 +134,23 @@ class Parser {
   const char* scan_name(const char* p) const;
   bool split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const;
 
-  Node* new_node(NodeType type);
+  // A new node, linked as the last child of parent_.
+  Node* new_node(NodeType type) {
+    if (nodes_left_ == 0 && !refill_nodes()) return nullptr;
+    --nodes_left_;
+    Node* n = new (next_nodes_++) Node();
+    n->type_ = type;
+    if (parent_ != nullptr) {
+      if (last_child_ != nullptr) {
+        last_child_->next_sibling_ = n;
+      } else {
+        parent_->first_child_ = n;
+      }
+      last_child_ = n;
+    }
+    return n;
+  }
+  bool refill_nodes();
   // Every text is shorter than the document, which run() has checked fits
   // a 32-bit length.
   static void set_data(Node& n, std::string_view s) {
@@ -268,7 +284,7 @@ class Parser {
   };
   std::vector<Slot> slots_;  // duplicate check of large tags
   Scratch buf_;
-  std::uint64_t node_count_ = 0;
+  std::uint64_t node_count_ = 0;  // handed out, in chunks
   Node* next_nodes_ = nullptr;
   std::size_t nodes_left_ = 0;
   std::size_t chunk_size_ = 16;
@@ -356,32 +372,19 @@ bool Parser::split_qname(std::string_view qname, std::string_view& prefix, std::
   return true;
 }
 
-Node* Parser::new_node(NodeType type) {
-  if (++node_count_ >= kMaxNodes) {
-    fail("nodes limit reached");
-    return nullptr;
-  }
-  if (nodes_left_ == 0) {
-    // Nodes come in chunks that double up to a bound, so that small
-    // documents stay small and large ones rarely reach the arena. Each
-    // node is constructed when it is handed out: the unused tail of the
-    // last chunk is never written.
-    next_nodes_ = doc_.arena_.make_array<Node>(chunk_size_);
-    nodes_left_ = chunk_size_;
-    if (chunk_size_ < 4096) chunk_size_ *= 2;
-  }
-  --nodes_left_;
-  Node* n = new (next_nodes_++) Node();
-  n->type_ = type;
-  if (parent_ != nullptr) {
-    if (last_child_ != nullptr) {
-      last_child_->next_sibling_ = n;
-    } else {
-      parent_->first_child_ = n;
-    }
-    last_child_ = n;
-  }
-  return n;
+bool Parser::refill_nodes() {
+  // At most kMaxNodes - 1 nodes are ever handed out.
+  std::uint64_t room = kMaxNodes - 1 - node_count_;
+  if (room == 0) return fail("nodes limit reached");
+  // Nodes come in chunks that double up to a bound, so that small documents
+  // stay small and large ones rarely reach the arena. Each node is
+  // constructed when it is handed out: the unused tail of the last chunk is
+  // never written.
+  nodes_left_ = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_size_, room));
+  next_nodes_ = doc_.arena_.make_array<Node>(nodes_left_);
+  node_count_ += nodes_left_;
+  if (chunk_size_ < 4096) chunk_size_ *= 2;
+  return true;
 }
 
 void Parser::start_buffer(TextRun& run) {
