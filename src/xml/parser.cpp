@@ -250,8 +250,9 @@ class Parser {
     return xml_ns_;
   }
   bool parse_end_tag();
-  // p is at the '>' of the end tag of the innermost open element.
-  bool close_element(std::string_view qname, const char* name_at, const char* p);
+  // p is at the '>' of the end tag, already matched, of the innermost open
+  // element.
+  bool close_element(const char* p);
   bool parse_comment();
   bool parse_pi();
 
@@ -949,22 +950,22 @@ bool Parser::parse_end_tag() {
   const std::string_view open = stack_.back().qname;
   if (static_cast<std::size_t>(end_ - name_at) > open.size() && name_at[open.size()] == '>' &&
       std::memcmp(name_at, open.data(), open.size()) == 0) {
-    return close_element(open, name_at, name_at + open.size());
+    return close_element(name_at + open.size());
   }
   const char* p = scan_name(name_at);
   if (p == name_at) return fail_name(name_at);
   std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
   p = skip_spaces(p, end_);
   if (p == end_ || *p != '>') return fail_expected(p, "'>'");
-  return close_element(qname, name_at, p);
+  if (qname != open) {
+    return fail_at(name_at, "expected '" + std::string(open) + "' tag, not '" + std::string(qname) + "' at ");
+  }
+  return close_element(p);
 }
 
-bool Parser::close_element(std::string_view qname, const char* name_at, const char* p) {
+bool Parser::close_element(const char* p) {
   Frame& f = stack_.back();
-  if (qname != f.qname) {
-    return fail_at(name_at, "expected '" + std::string(f.qname) + "' tag, not '" + std::string(qname) + "' at ");
-  }
-  pop_bindings(f.binding_base);
+  if (bindings_.size() > f.binding_base) pop_bindings(f.binding_base);
   last_child_ = f.node;
   stack_.pop_back();
   parent_ = stack_.empty() ? doc_.document_ : stack_.back().node;
