@@ -7,6 +7,7 @@
 #include <string_view>
 #include <utility>
 
+#include "environment.h"
 #include "xml/document.h"
 
 namespace edgar::js {
@@ -139,29 +140,43 @@ bool describe(napi_env env, napi_value v, std::string& out, CallError& error) {
 // the pages of a large one that are never written are never faulted in.
 class ArgumentText {
  public:
+  explicit ArgumentText(Environment* environment) : environment_(environment) {}
+  ArgumentText(const ArgumentText&) = delete;
+  ArgumentText& operator=(const ArgumentText&) = delete;
+  ~ArgumentText() {
+    if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
+  }
+
   bool read(napi_env env, napi_value v, napi_status& status) {
     std::size_t units = 0;
     status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
     if (status != napi_ok) return false;
     // The host takes the capacity as an int.
-    if (units > (static_cast<std::size_t>(INT_MAX) - 1) / 3) return read_measured(env, v, status);
-    std::size_t capacity = units * 3 + 1;
-    data_.reset(new char[capacity]);
-    status = napi_get_value_string_utf8(env, v, data_.get(), capacity, &size_);
+    if (units > (static_cast<std::size_t>(INT_MAX) - 1) / 3) {
+      status = napi_get_value_string_utf8(env, v, nullptr, 0, &units);
+      if (status != napi_ok) return false;
+      allocate(units + 1);
+    } else {
+      allocate(units * 3 + 1);
+    }
+    status = napi_get_value_string_utf8(env, v, data_.get(), capacity_, &size_);
     return status == napi_ok;
   }
   std::string_view view() const { return {data_.get(), size_}; }
 
  private:
-  bool read_measured(napi_env env, napi_value v, napi_status& status) {
-    std::size_t len = 0;
-    status = napi_get_value_string_utf8(env, v, nullptr, 0, &len);
-    if (status != napi_ok) return false;
-    data_.reset(new char[len + 1]);
-    status = napi_get_value_string_utf8(env, v, data_.get(), len + 1, &size_);
-    return status == napi_ok;
+  void allocate(std::size_t capacity) {
+    if (environment_ != nullptr) {
+      data_ = environment_->take_text(capacity);
+    } else {
+      data_.reset(new char[capacity]);
+    }
+    capacity_ = capacity;
   }
+
+  Environment* environment_;
   std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
   std::size_t size_ = 0;
 };
 
@@ -212,7 +227,8 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
 
   CallError error;
   try {
-    ArgumentText text;
+    Environment* environment = Environment::of(env);
+    ArgumentText text(environment);
     if (!read_argument(env, arg, text, error)) {
       throw_error(env, error);
       return nullptr;
@@ -222,7 +238,7 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
     }
-    Converter js(env);
+    Converter js(env, environment);
     xml::Outcome<napi_value> result = binding(js, parsed.document.root());
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};

@@ -1,5 +1,7 @@
 #include "converter.h"
 
+#include "environment.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -31,30 +33,6 @@ constexpr std::size_t kMaxArguments = 64;
 // separate constructor call for the inner objects.
 constexpr std::uint32_t kMaxLiteralDepth = 3;
 constexpr std::size_t kMaxShapes = 4096;
-
-struct ShapeEntry {
-  const char* name;
-  std::uint32_t kind;
-  bool operator==(const ShapeEntry& o) const { return name == o.name && kind == o.kind; }
-};
-
-struct Shape {
-  std::vector<ShapeEntry> entries;
-  napi_ref constructor = nullptr;  // null when it could not be compiled
-};
-
-struct Shapes {
-  std::vector<Shape> list;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
-};
-
-void delete_shapes(napi_env env, void* data, void*) {
-  auto* shapes = static_cast<Shapes*>(data);
-  for (Shape& s : shapes->list) {
-    if (s.constructor != nullptr) napi_delete_reference(env, s.constructor);
-  }
-  delete shapes;
-}
 
 // Collected objects travel as odd pointers, which no real napi_value is
 // (they point at aligned handle slots): the serial number shifted left,
@@ -239,21 +217,9 @@ napi_value Converter::constructor(const Property* props, std::size_t count) {
   std::size_t arguments = 0;
   for (std::size_t i = 0; i < count; ++i) arguments += props[i].kind == kValue ? 1 : 0;
   if (arguments > kMaxArguments) return nullptr;
-  if (shapes_ == nullptr) {
-    void* data = nullptr;
-    if (napi_get_instance_data(env_, &data) != napi_ok) return nullptr;
-    if (data == nullptr) {
-      auto* fresh = new Shapes();
-      if (napi_set_instance_data(env_, fresh, delete_shapes, nullptr) != napi_ok) {
-        delete fresh;
-        return nullptr;
-      }
-      data = fresh;
-    }
-    if (napi_get_undefined(env_, &undefined_) != napi_ok) return nullptr;
-    shapes_ = data;
-  }
-  auto& shapes = *static_cast<Shapes*>(shapes_);
+  if (environment_ == nullptr) return nullptr;
+  if (undefined_ == nullptr && napi_get_undefined(env_, &undefined_) != napi_ok) return nullptr;
+  Shapes& shapes = environment_->shapes;
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (std::size_t i = 0; i < count; ++i) {
     h ^= reinterpret_cast<std::uintptr_t>(props[i].name) + props[i].kind;

@@ -29,9 +29,12 @@ struct CallError {
   napi_value exception = nullptr;
 };
 
+class Environment;
+
 class Converter {
  public:
-  explicit Converter(napi_env env) : env_(env) {}
+  // environment may be null: objects are then made property by property.
+  Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {}
 
   napi_env env() const { return env_; }
   bool failed() const { return error_.status != napi_ok; }
@@ -95,13 +98,13 @@ class Converter {
   napi_value constructor(const Property* props, std::size_t count);
 
   napi_env env_;
+  Environment* environment_;
   CallError error_;
   std::array<Key, 256> keys_{};
   std::vector<Property> props_;
   std::vector<Open> open_;
   std::vector<napi_value> made_;  // by serial; null until made
   std::vector<napi_value> constructors_;  // by shape number, this call's handles
-  void* shapes_ = nullptr;  // the environment's compiled shapes
   napi_value undefined_ = nullptr;
 };
 

@@ -1,0 +1,56 @@
+// What the module keeps for each JavaScript environment, as its instance
+// data: the object constructors compiled for it, and storage that calls
+// reuse instead of allocating their own. A call takes reused storage out for
+// its own time, so that a call made from inside another one (from a setter
+// that an array element runs) simply allocates its own, and storage is kept
+// only while it is small, so that one large call leaves no large memory
+// behind.
+#pragma once
+
+#include <node_api.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace edgar::js {
+
+// One property of a shape, in the converter's postfix order: its name and
+// what it holds (a value, an empty array or a nested object).
+struct ShapeEntry {
+  const char* name;
+  std::uint32_t kind;
+};
+
+// A nested list of property names and the constructor compiled for it.
+struct Shape {
+  std::vector<ShapeEntry> entries;
+  napi_ref constructor = nullptr;  // null when it could not be compiled
+};
+
+struct Shapes {
+  std::vector<Shape> list;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
+};
+
+class Environment {
+ public:
+  // The data of env, made on its first call; null when the host cannot
+  // keep it, and calls then allocate everything themselves.
+  static Environment* of(napi_env env);
+
+  Shapes shapes;
+
+  // A text buffer of at least capacity bytes, the kept one when it is
+  // large enough; its capacity replaces the argument.
+  std::unique_ptr<char[]> take_text(std::size_t& capacity);
+  void give_back_text(std::unique_ptr<char[]> buffer, std::size_t capacity);
+
+ private:
+  std::unique_ptr<char[]> text_;
+  std::size_t text_capacity_ = 0;
+};
+
+}  // namespace edgar::js
