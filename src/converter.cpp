@@ -292,9 +292,11 @@ void Converter::set_element(napi_value array, std::uint32_t index, napi_value va
 }
 
 napi_value Converter::key(const char* name) {
+  if (keys_ == nullptr) keys_ = std::make_unique<std::array<Key, 256>>();
+  std::array<Key, 256>& keys = *keys_;
   auto h = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ull >> 56);
-  for (std::size_t probe = 0; probe < keys_.size(); ++probe) {
-    Key& k = keys_[(h + probe) % keys_.size()];
+  for (std::size_t probe = 0; probe < keys.size(); ++probe) {
+    Key& k = keys[(h + probe) % keys.size()];
     if (k.name == name) return k.value;
     if (k.name != nullptr) continue;
     napi_value v = nullptr;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -100,7 +101,10 @@ class Converter {
   napi_env env_;
   Environment* environment_;
   CallError error_;
-  std::array<Key, 256> keys_{};
+  // Made on the first key: most calls make every object by a constructor
+  // and need none, and clearing the table costs more than such a call's
+  // conversion of a small record.
+  std::unique_ptr<std::array<Key, 256>> keys_;
   std::vector<Property> props_;
   std::vector<Open> open_;
   std::vector<napi_value> made_;  // by serial; null until made
