@@ -1,6 +1,7 @@
 #include "converter.h"
 
 #include "environment.h"
+#include "string_cache.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -372,10 +373,30 @@ bool is_ascii(std::string_view s) {
 napi_value Converter::string(std::string_view text) {
   napi_value v = nullptr;
   if (failed()) return v;
+  StringCache::Slot* slot = nullptr;
+  if (text.size() <= StringCache::kMaxBytes && (strings_ != nullptr || take_strings())) {
+    v = strings_->find(text, slot);
+    if (v != nullptr) return v;
+  }
   napi_status st = is_ascii(text) ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
                                   : napi_create_string_utf8(env_, text.data(), text.size(), &v);
-  if (st != napi_ok) fail(st, "Failed to convert a text into a JavaScript string");
+  if (st != napi_ok) {
+    fail(st, "Failed to convert a text into a JavaScript string");
+  } else if (slot != nullptr) {
+    strings_->remember(slot, text, v);
+  }
   return v;
+}
+
+bool Converter::take_strings() {
+  if (strings_tried_ || environment_ == nullptr) return false;
+  strings_tried_ = true;
+  strings_ = environment_->take_strings();
+  return strings_ != nullptr;
+}
+
+Converter::~Converter() {
+  if (strings_ != nullptr) environment_->give_back_strings(std::move(strings_));
 }
 
 napi_value Converter::int32(std::int32_t i) {

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "string_cache.h"
 #include "xml/text.h"
 
 namespace edgar::js {
@@ -36,6 +37,9 @@ class Converter {
  public:
   // environment may be null: objects are then made property by property.
   Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {}
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  ~Converter();
 
   napi_env env() const { return env_; }
   bool failed() const { return error_.status != napi_ok; }
@@ -69,6 +73,7 @@ class Converter {
   // The property key for name, created on first use in this call. Names
   // are string literals, so their address identifies them.
   napi_value key(const char* name);
+  bool take_strings();
 
   struct Key {
     const char* name = nullptr;
@@ -110,6 +115,8 @@ class Converter {
   std::vector<napi_value> made_;  // by serial; null until made
   std::vector<napi_value> constructors_;  // by shape number, this call's handles
   napi_value undefined_ = nullptr;
+  std::unique_ptr<StringCache> strings_;  // the environment's, while this call holds it
+  bool strings_tried_ = false;
 };
 
 // to_js overloads for the field kinds; readers add one per record type, in

@@ -46,4 +46,17 @@ void Environment::give_back_text(std::unique_ptr<char[]> buffer, std::size_t cap
   text_capacity_ = capacity;
 }
 
+std::unique_ptr<StringCache> Environment::take_strings() {
+  if (strings_taken_) return nullptr;
+  if (strings_ == nullptr) strings_ = std::make_unique<StringCache>();
+  strings_taken_ = true;
+  strings_->start();
+  return std::move(strings_);
+}
+
+void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
+  strings_ = std::move(strings);
+  strings_taken_ = false;
+}
+
 }  // namespace edgar::js

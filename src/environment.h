@@ -15,6 +15,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "string_cache.h"
+
 namespace edgar::js {
 
 // One property of a shape, in the converter's postfix order: its name and
@@ -48,9 +50,16 @@ class Environment {
   std::unique_ptr<char[]> take_text(std::size_t& capacity);
   void give_back_text(std::unique_ptr<char[]> buffer, std::size_t capacity);
 
+  // The string table, started for a new call; null while another call of
+  // this environment holds it.
+  std::unique_ptr<StringCache> take_strings();
+  void give_back_strings(std::unique_ptr<StringCache> strings);
+
  private:
   std::unique_ptr<char[]> text_;
   std::size_t text_capacity_ = 0;
+  std::unique_ptr<StringCache> strings_;
+  bool strings_taken_ = false;
 };
 
 }  // namespace edgar::js
