@@ -55,8 +55,13 @@ class Converter {
   // An array of that length; an empty one is collected like an object.
   napi_value array(std::size_t length);
   // The JavaScript value for v, making it first when it is a collected
-  // object. The call frame finishes the binding's result with it.
+  // object, with every array filled. The call frame finishes the binding's
+  // result with it.
   napi_value finish(napi_value v);
+  // Elements are collected too, in runs of like elements set at
+  // consecutive indexes, and a run is stored by one call that also makes
+  // its objects; an array is complete once it is set on a collecting
+  // object or the result is finished.
   void set_element(napi_value array, std::uint32_t index, napi_value value);
   // name is a fixed ASCII identifier with static storage.
   void set(napi_value object, const char* name, napi_value value);
@@ -90,15 +95,32 @@ class Converter {
   static constexpr std::uint32_t kValue = 0, kEmptyArray = 1, kObject = 2;
   // An object still collecting properties: its serial number, where its
   // properties start in props_, and how many direct properties it has.
+  // Or a run of elements still to be stored into `array`: its elements are
+  // entries without a name, each made of `element_entries` entries, the
+  // first going to index `first`.
   struct Open {
     std::uint32_t serial;
     std::uint32_t start;
     std::uint32_t items;
-    std::uint32_t depth;  // of the literal so far: 1, plus nested literals
+    std::uint32_t depth;   // of the literal so far: 1, plus nested literals
+    std::uint32_t values;  // value entries, the constructor's arguments
+    napi_value array = nullptr;  // a run's; null for an object
+    std::uint32_t first = 0;
+    std::uint32_t element_entries = 0;
+    std::uint32_t capacity = 0;  // elements of a full run
   };
 
+  napi_value value_of(napi_value v);
   void add(napi_value object, const char* name, napi_value value, std::uint32_t kind);
   void make(std::size_t open_index);
+  void drop(std::size_t open_index, std::size_t start, std::size_t end);
+  bool takes(const Open& run, napi_value array, std::uint32_t index, std::size_t start, std::uint32_t entries,
+             std::uint32_t kind) const;
+  void start_run(std::size_t at, napi_value array, std::uint32_t index, std::uint32_t values, std::uint32_t entries);
+  void end_runs();
+  void store(const Open& run, std::size_t start, std::size_t end);
+  void store_chunk(napi_value array, std::uint32_t index, const Property* props, std::size_t count);
+  void store_slowly(napi_value array, std::uint32_t index, const Property* props, std::size_t count);
   napi_value build(const Property* props, std::size_t count);
   napi_value build_slowly(const Property* props, std::size_t count);
   napi_value constructor(const Property* props, std::size_t count);
