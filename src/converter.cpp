@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -120,6 +119,19 @@ std::string constructor_source(const ShapeEntry* entries, std::size_t count, std
   }
   s += "};})";
   return s;
+}
+
+// Doubles the hash table of the shapes.
+void grow(Shapes& shapes) {
+  std::vector<Shapes::Slot> slots(shapes.slots.size() * 2, Shapes::Slot{0, Shapes::kNone});
+  std::size_t mask = slots.size() - 1;
+  for (const Shapes::Slot& slot : shapes.slots) {
+    if (slot.number == Shapes::kNone) continue;
+    std::size_t at = static_cast<std::size_t>(slot.hash ^ (slot.hash >> 29)) & mask;
+    while (slots[at].number != Shapes::kNone) at = (at + 1) & mask;
+    slots[at] = slot;
+  }
+  shapes.slots = std::move(slots);
 }
 
 }  // namespace
@@ -268,21 +280,24 @@ napi_value Converter::constructor(const Property* props, std::size_t count) {
     h ^= reinterpret_cast<std::uintptr_t>(props[i].name) + props[i].kind;
     h *= 0x100000001b3ull;
   }
-  std::vector<std::uint32_t>& bucket = shapes.by_hash[h];
-  std::uint32_t number = 0;
-  bool found = false;
-  for (std::uint32_t n : bucket) {
-    const Shape& s = shapes.list[n];
+  if (shapes.slots.empty()) shapes.slots.assign(64, Shapes::Slot{0, Shapes::kNone});
+  std::size_t mask = shapes.slots.size() - 1;
+  std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+  std::uint32_t number = Shapes::kNone;
+  for (;; at = (at + 1) & mask) {
+    const Shapes::Slot& slot = shapes.slots[at];
+    if (slot.number == Shapes::kNone) break;
+    if (slot.hash != h) continue;
+    const Shape& s = shapes.list[slot.number];
     if (s.entries.size() != count) continue;
     std::size_t i = 0;
     while (i < count && s.entries[i].name == props[i].name && s.entries[i].kind == props[i].kind) ++i;
     if (i == count) {
-      number = n;
-      found = true;
+      number = slot.number;
       break;
     }
   }
-  if (!found) {
+  if (number == Shapes::kNone) {
     if (shapes.list.size() >= kMaxShapes) return nullptr;
     Shape s;
     bool literal_safe = true;
@@ -302,7 +317,8 @@ napi_value Converter::constructor(const Property* props, std::size_t count) {
     }
     number = static_cast<std::uint32_t>(shapes.list.size());
     shapes.list.push_back(std::move(s));
-    bucket.push_back(number);
+    shapes.slots[at] = Shapes::Slot{h, number};
+    if (shapes.list.size() * 2 > shapes.slots.size()) grow(shapes);
   }
   const Shape& s = shapes.list[number];
   if (s.constructor == nullptr) return nullptr;

@@ -12,7 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "string_cache.h"
@@ -34,7 +33,14 @@ struct Shape {
 
 struct Shapes {
   std::vector<Shape> list;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
+  // Shape numbers by the hash of their entries: open addressing with
+  // linear probing, at most half full; an empty slot has kNone.
+  static constexpr std::uint32_t kNone = 0xffffffffu;
+  struct Slot {
+    std::uint64_t hash;
+    std::uint32_t number;
+  };
+  std::vector<Slot> slots;
 };
 
 class Environment {
