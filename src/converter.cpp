@@ -530,6 +530,12 @@ void Converter::set(napi_value object, const char* name, napi_value value) {
 
 namespace {
 
+// The first short strings of a call are made without the table: a small
+// result dies young, so sharing its strings saves little, while the table's
+// slots, pushed out of the caches by the allocations since the last call,
+// cost a miss each.
+constexpr std::uint32_t kUnsharedStrings = 256;
+
 // True when every byte is below 0x80: such UTF-8 is also Latin-1, and V8
 // takes one-byte text without decoding it.
 bool is_ascii(std::string_view s) {
@@ -551,7 +557,8 @@ napi_value Converter::string(std::string_view text) {
   napi_value v = nullptr;
   if (failed()) return v;
   StringCache::Slot* slot = nullptr;
-  if (text.size() <= StringCache::kMaxBytes && (strings_ != nullptr || take_strings())) {
+  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
+      (strings_ != nullptr || take_strings())) {
     v = strings_->find(text, slot);
     if (v != nullptr) return v;
   }

@@ -139,6 +139,7 @@ class Converter {
   napi_value undefined_ = nullptr;
   std::unique_ptr<StringCache> strings_;  // the environment's, while this call holds it
   bool strings_tried_ = false;
+  std::uint32_t short_strings_ = 0;
 };
 
 // to_js overloads for the field kinds; readers add one per record type, in
