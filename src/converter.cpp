@@ -579,8 +579,23 @@ bool Converter::take_strings() {
   return strings_ != nullptr;
 }
 
+Converter::Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {
+  Storage storage;
+  if (environment_ != nullptr && environment_->take_storage(storage)) {
+    storage_taken_ = true;
+    props_.swap(storage.props);
+    open_.swap(storage.open);
+    made_.swap(storage.made);
+    constructors_.swap(storage.constructors);
+  }
+}
+
 Converter::~Converter() {
   if (strings_ != nullptr) environment_->give_back_strings(std::move(strings_));
+  if (storage_taken_) {
+    Storage storage{std::move(props_), std::move(open_), std::move(made_), std::move(constructors_)};
+    environment_->give_back_storage(storage);
+  }
 }
 
 napi_value Converter::int32(std::int32_t i) {

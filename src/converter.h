@@ -34,9 +34,44 @@ struct CallError {
 class Environment;
 
 class Converter {
+  // One entry of the collected properties, in postfix order: a value, an
+  // empty array, or a nested object made of the `items` entries (values,
+  // arrays and objects) just before it.
+  struct Property {
+    const char* name;
+    napi_value value;
+    std::uint32_t kind;  // kValue, kEmptyArray, or kObject + items
+  };
+  static constexpr std::uint32_t kValue = 0, kEmptyArray = 1, kObject = 2;
+  // An object still collecting properties: its serial number, where its
+  // properties start in props_, and how many direct properties it has.
+  // Or a run of elements still to be stored into `array`: its elements are
+  // entries without a name, each made of `element_entries` entries, the
+  // first going to index `first`.
+  struct Open {
+    std::uint32_t serial;
+    std::uint32_t start;
+    std::uint32_t items;
+    std::uint32_t depth;   // of the literal so far: 1, plus nested literals
+    std::uint32_t values;  // value entries, the constructor's arguments
+    napi_value array = nullptr;  // a run's; null for an object
+    std::uint32_t first = 0;
+    std::uint32_t element_entries = 0;
+    std::uint32_t capacity = 0;  // elements of a full run
+  };
+
  public:
+  // The working lists of a conversion, which the environment keeps for the
+  // next call while they are small.
+  struct Storage {
+    std::vector<Property> props;
+    std::vector<Open> open;
+    std::vector<napi_value> made;
+    std::vector<napi_value> constructors;
+  };
+
   // environment may be null: objects are then made property by property.
-  Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {}
+  Converter(napi_env env, Environment* environment);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   ~Converter();
@@ -84,32 +119,6 @@ class Converter {
     const char* name = nullptr;
     napi_value value = nullptr;
   };
-  // One entry of the collected properties, in postfix order: a value, an
-  // empty array, or a nested object made of the `items` entries (values,
-  // arrays and objects) just before it.
-  struct Property {
-    const char* name;
-    napi_value value;
-    std::uint32_t kind;  // kValue, kEmptyArray, or kObject + items
-  };
-  static constexpr std::uint32_t kValue = 0, kEmptyArray = 1, kObject = 2;
-  // An object still collecting properties: its serial number, where its
-  // properties start in props_, and how many direct properties it has.
-  // Or a run of elements still to be stored into `array`: its elements are
-  // entries without a name, each made of `element_entries` entries, the
-  // first going to index `first`.
-  struct Open {
-    std::uint32_t serial;
-    std::uint32_t start;
-    std::uint32_t items;
-    std::uint32_t depth;   // of the literal so far: 1, plus nested literals
-    std::uint32_t values;  // value entries, the constructor's arguments
-    napi_value array = nullptr;  // a run's; null for an object
-    std::uint32_t first = 0;
-    std::uint32_t element_entries = 0;
-    std::uint32_t capacity = 0;  // elements of a full run
-  };
-
   napi_value value_of(napi_value v);
   void add(napi_value object, const char* name, napi_value value, std::uint32_t kind);
   void make(std::size_t open_index);
@@ -139,6 +148,7 @@ class Converter {
   napi_value undefined_ = nullptr;
   std::unique_ptr<StringCache> strings_;  // the environment's, while this call holds it
   bool strings_tried_ = false;
+  bool storage_taken_ = false;  // the lists above are the environment's
   std::uint32_t short_strings_ = 0;
 };
 

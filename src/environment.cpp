@@ -8,6 +8,8 @@ namespace {
 // The text of documents up to about a third of this (three bytes are kept
 // per UTF-16 unit) is read into the kept buffer.
 constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
+// Entries of the converter's lists (24 and 8 bytes each) kept.
+constexpr std::size_t kKeptEntries = std::size_t{1} << 13;
 
 void delete_environment(napi_env env, void* data, void*) {
   auto* e = static_cast<Environment*>(data);
@@ -57,6 +59,24 @@ std::unique_ptr<StringCache> Environment::take_strings() {
 void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
   strings_ = std::move(strings);
   strings_taken_ = false;
+}
+
+bool Environment::take_storage(Converter::Storage& out) {
+  if (storage_taken_) return false;
+  storage_taken_ = true;
+  std::swap(out, storage_);
+  return true;
+}
+
+void Environment::give_back_storage(Converter::Storage& storage) {
+  storage_taken_ = false;
+  // Lists grown by a large result are not kept.
+  if (storage.props.capacity() > kKeptEntries || storage.made.capacity() > kKeptEntries) return;
+  storage.props.clear();
+  storage.open.clear();
+  storage.made.clear();
+  storage.constructors.clear();
+  std::swap(storage, storage_);
 }
 
 }  // namespace edgar::js

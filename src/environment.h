@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "converter.h"
 #include "string_cache.h"
 
 namespace edgar::js {
@@ -56,6 +57,11 @@ class Environment {
   std::unique_ptr<char[]> take_text(std::size_t& capacity);
   void give_back_text(std::unique_ptr<char[]> buffer, std::size_t capacity);
 
+  // The lists of the last conversion, emptied; false while another call of
+  // this environment holds them.
+  bool take_storage(Converter::Storage& out);
+  void give_back_storage(Converter::Storage& storage);
+
   // The string table, started for a new call; null while another call of
   // this environment holds it.
   std::unique_ptr<StringCache> take_strings();
@@ -66,6 +72,8 @@ class Environment {
   std::size_t text_capacity_ = 0;
   std::unique_ptr<StringCache> strings_;
   bool strings_taken_ = false;
+  Converter::Storage storage_;
+  bool storage_taken_ = false;
 };
 
 }  // namespace edgar::js
