@@ -1,9 +1,13 @@
 #include "call_frame.h"
 
+#include <climits>
+#include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "environment.h"
 #include "xml/document.h"
 
 namespace edgar::js {
@@ -128,10 +132,58 @@ bool describe(napi_env env, napi_value v, std::string& out, CallError& error) {
   }
 }
 
+// The argument's text, read in one pass: a UTF-16 unit takes at most three
+// UTF-8 bytes (a surrogate pair four for its two units), so three bytes per
+// unit always hold the whole text, and the host then also copies ASCII runs
+// in blocks. Asking for the exact UTF-8 length first costs a second scan of
+// the string. The buffer is not zeroed: only the bytes written are read, and
+// the pages of a large one that are never written are never faulted in.
+class ArgumentText {
+ public:
+  explicit ArgumentText(Environment* environment) : environment_(environment) {}
+  ArgumentText(const ArgumentText&) = delete;
+  ArgumentText& operator=(const ArgumentText&) = delete;
+  ~ArgumentText() {
+    if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
+  }
+
+  bool read(napi_env env, napi_value v, napi_status& status) {
+    std::size_t units = 0;
+    status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
+    if (status != napi_ok) return false;
+    // The host takes the capacity as an int.
+    if (units > (static_cast<std::size_t>(INT_MAX) - 1) / 3) {
+      status = napi_get_value_string_utf8(env, v, nullptr, 0, &units);
+      if (status != napi_ok) return false;
+      allocate(units + 1);
+    } else {
+      allocate(units * 3 + 1);
+    }
+    status = napi_get_value_string_utf8(env, v, data_.get(), capacity_, &size_);
+    return status == napi_ok;
+  }
+  std::string_view view() const { return {data_.get(), size_}; }
+
+ private:
+  void allocate(std::size_t capacity) {
+    if (environment_ != nullptr) {
+      data_ = environment_->take_text(capacity);
+    } else {
+      data_.reset(new char[capacity]);
+    }
+    capacity_ = capacity;
+  }
+
+  Environment* environment_;
+  std::unique_ptr<char[]> data_;
+  std::size_t capacity_ = 0;
+  std::size_t size_ = 0;
+};
+
 // Reads the first argument as text, or says why it cannot be.
-bool read_argument(napi_env env, napi_value arg, std::string& text, CallError& error) {
+bool read_argument(napi_env env, napi_value arg, ArgumentText& text, CallError& error) {
   napi_status st = napi_ok;
-  if (read_utf8(env, arg, text, st)) return true;
+  if (text.read(env, arg, st)) return true;
   if (st == napi_pending_exception) {
     error = pending_exception(env, st);
     return false;
@@ -175,17 +227,18 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
 
   CallError error;
   try {
-    std::string text;
+    Environment* environment = Environment::of(env);
+    ArgumentText text(environment);
     if (!read_argument(env, arg, text, error)) {
       throw_error(env, error);
       return nullptr;
     }
-    xml::ParseResult parsed = xml::parse_document(text);
+    xml::ParseResult parsed = xml::parse_document(text.view());
     if (!parsed.ok) {
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
     }
-    Converter js(env);
+    Converter js(env, environment);
     xml::Outcome<napi_value> result = binding(js, parsed.document.root());
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};

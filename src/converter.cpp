@@ -1,10 +1,12 @@
 #include "converter.h"
 
+#include "environment.h"
+#include "string_cache.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,42 +33,30 @@ constexpr std::size_t kMaxArguments = 64;
 // separate constructor call for the inner objects.
 constexpr std::uint32_t kMaxLiteralDepth = 3;
 constexpr std::size_t kMaxShapes = 4096;
-
-struct ShapeEntry {
-  const char* name;
-  std::uint32_t kind;
-  bool operator==(const ShapeEntry& o) const { return name == o.name && kind == o.kind; }
-};
-
-struct Shape {
-  std::vector<ShapeEntry> entries;
-  napi_ref constructor = nullptr;  // null when it could not be compiled
-};
-
-struct Shapes {
-  std::vector<Shape> list;
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> by_hash;
-};
-
-void delete_shapes(napi_env env, void* data, void*) {
-  auto* shapes = static_cast<Shapes*>(data);
-  for (Shape& s : shapes->list) {
-    if (s.constructor != nullptr) napi_delete_reference(env, s.constructor);
-  }
-  delete shapes;
-}
+// A run of elements is stored by a function of the array, the first index
+// and the elements' values; runs hold a power of two elements, so that the
+// functions for a kind of element are few.
+constexpr std::uint32_t kMaxRunValues = kMaxArguments - 2;
+constexpr std::uint32_t kMaxRunElements = 32;
 
 // Collected objects travel as odd pointers, which no real napi_value is
 // (they point at aligned handle slots): the serial number shifted left,
 // plus 1. The largest serial stands for an empty array, and a made_ entry
 // of kFolded for an object that joined its parent's collection.
 constexpr std::uint32_t kEmptyArraySerial = 0xffffffffu;
+constexpr std::uint32_t kRunSerial = 0xfffffffeu;  // of a run; no object's
 const napi_value kFolded = reinterpret_cast<napi_value>(std::uintptr_t{1});
 
 bool is_collected(napi_value v) { return (reinterpret_cast<std::uintptr_t>(v) & 1) != 0; }
 std::uint32_t serial_of(napi_value v) { return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(v) >> 1); }
 napi_value collected(std::uint32_t serial) {
   return reinterpret_cast<napi_value>((static_cast<std::uintptr_t>(serial) << 1) | 1);
+}
+
+std::uint32_t largest_power_of_two(std::uint32_t n) {
+  std::uint32_t p = 1;
+  while (p <= n / 2) p *= 2;
+  return p;
 }
 
 void append_name(std::string& s, const char* name) {
@@ -80,12 +70,14 @@ void append_name(std::string& s, const char* name) {
 
 // The source of the constructor, from the postfix entries: an explicit
 // stack of member texts, nested objects taking the members before them.
+// Entries without a name are the elements of a run, which the function
+// stores into its array r from index i on.
 std::string constructor_source(const ShapeEntry* entries, std::size_t count, std::size_t arguments) {
   std::vector<std::string> members;
   std::size_t next = 0;
   for (std::size_t i = 0; i < count; ++i) {
     std::string m;
-    append_name(m, entries[i].name);
+    if (entries[i].name != nullptr) append_name(m, entries[i].name);
     if (entries[i].kind == 0) {
       m += 'a';
       m += std::to_string(next++);
@@ -103,11 +95,22 @@ std::string constructor_source(const ShapeEntry* entries, std::size_t count, std
     }
     members.push_back(std::move(m));
   }
-  std::string s = "(function(";
+  bool run = count > 0 && entries[count - 1].name == nullptr;
+  std::string s = run ? "(function(r,i" : "(function(";
   for (std::size_t i = 0; i < arguments; ++i) {
-    if (i) s += ',';
+    if (i || run) s += ',';
     s += 'a';
     s += std::to_string(i);
+  }
+  if (run) {
+    s += "){";
+    for (std::size_t k = 0; k < members.size(); ++k) {
+      s += k ? "r[i+" + std::to_string(k) + "]=" : std::string("r[i]=");
+      s += members[k];
+      s += ';';
+    }
+    s += "})";
+    return s;
   }
   s += "){return {";
   for (std::size_t k = 0; k < members.size(); ++k) {
@@ -118,17 +121,40 @@ std::string constructor_source(const ShapeEntry* entries, std::size_t count, std
   return s;
 }
 
+// Doubles the hash table of the shapes.
+void grow(Shapes& shapes) {
+  std::vector<Shapes::Slot> slots(shapes.slots.size() * 2, Shapes::Slot{0, Shapes::kNone});
+  std::size_t mask = slots.size() - 1;
+  for (const Shapes::Slot& slot : shapes.slots) {
+    if (slot.number == Shapes::kNone) continue;
+    std::size_t at = static_cast<std::size_t>(slot.hash ^ (slot.hash >> 29)) & mask;
+    while (slots[at].number != Shapes::kNone) at = (at + 1) & mask;
+    slots[at] = slot;
+  }
+  shapes.slots = std::move(slots);
+}
+
 }  // namespace
 
 napi_value Converter::object() {
   if (failed()) return nullptr;
   auto serial = static_cast<std::uint32_t>(made_.size());
   made_.push_back(nullptr);
-  open_.push_back(Open{serial, static_cast<std::uint32_t>(props_.size()), 0, 1});
+  open_.push_back(Open{serial, static_cast<std::uint32_t>(props_.size()), 0, 1, 0});
   return collected(serial);
 }
 
 napi_value Converter::finish(napi_value v) {
+  end_runs();
+  return value_of(v);
+}
+
+// The runs on top of the stack: their arrays have all their elements.
+void Converter::end_runs() {
+  while (!failed() && !open_.empty() && open_.back().array != nullptr) make(open_.size() - 1);
+}
+
+napi_value Converter::value_of(napi_value v) {
   if (failed()) return nullptr;
   if (!is_collected(v)) return v;
   std::uint32_t serial = serial_of(v);
@@ -159,11 +185,12 @@ void Converter::add(napi_value object, const char* name, napi_value value, std::
       (kind != kEmptyArray || open_.back().depth < kMaxLiteralDepth)) {
     props_.push_back(Property{name, value, kind});
     ++open_.back().items;
+    if (kind == kValue) ++open_.back().values;
     if (kind == kEmptyArray) open_.back().depth = std::max<std::uint32_t>(open_.back().depth, 2);
     return;
   }
-  napi_value real = finish(object);
-  if (kind == kEmptyArray) value = finish(collected(kEmptyArraySerial));
+  napi_value real = value_of(object);
+  if (kind == kEmptyArray) value = value_of(collected(kEmptyArraySerial));
   if (failed() || real == nullptr) return;
   set(real, name, value);
 }
@@ -173,13 +200,19 @@ void Converter::add(napi_value object, const char* name, napi_value value, std::
 void Converter::make(std::size_t i) {
   std::size_t start = open_[i].start;
   std::size_t end = i + 1 < open_.size() ? open_[i + 1].start : props_.size();
-  made_[open_[i].serial] = build(props_.data() + start, end - start);
-  if (end == props_.size()) {
-    props_.resize(start);
+  if (open_[i].array != nullptr) {
+    store(open_[i], start, end);
   } else {
-    props_.erase(props_.begin() + static_cast<std::ptrdiff_t>(start), props_.begin() + static_cast<std::ptrdiff_t>(end));
-    for (std::size_t k = i + 1; k < open_.size(); ++k) open_[k].start -= static_cast<std::uint32_t>(end - start);
+    made_[open_[i].serial] = build(props_.data() + start, end - start);
   }
+  drop(i, start, end);
+}
+
+// Drops open_[i] and its entries, props_[start, end). The ones above it
+// move down, also when they have no entries yet and start at the end.
+void Converter::drop(std::size_t i, std::size_t start, std::size_t end) {
+  props_.erase(props_.begin() + static_cast<std::ptrdiff_t>(start), props_.begin() + static_cast<std::ptrdiff_t>(end));
+  for (std::size_t k = i + 1; k < open_.size(); ++k) open_[k].start -= static_cast<std::uint32_t>(end - start);
   open_.erase(open_.begin() + static_cast<std::ptrdiff_t>(i));
 }
 
@@ -205,7 +238,7 @@ napi_value Converter::build_slowly(const Property* props, std::size_t count) {
   for (std::size_t i = 0; i < count && !failed(); ++i) {
     Property p = props[i];
     if (p.kind == kEmptyArray) {
-      p.value = finish(collected(kEmptyArraySerial));
+      p.value = value_of(collected(kEmptyArraySerial));
     } else if (p.kind >= kObject) {
       std::size_t n = p.kind - kObject;
       napi_value o = nullptr;
@@ -239,48 +272,39 @@ napi_value Converter::constructor(const Property* props, std::size_t count) {
   std::size_t arguments = 0;
   for (std::size_t i = 0; i < count; ++i) arguments += props[i].kind == kValue ? 1 : 0;
   if (arguments > kMaxArguments) return nullptr;
-  if (shapes_ == nullptr) {
-    void* data = nullptr;
-    if (napi_get_instance_data(env_, &data) != napi_ok) return nullptr;
-    if (data == nullptr) {
-      auto* fresh = new Shapes();
-      if (napi_set_instance_data(env_, fresh, delete_shapes, nullptr) != napi_ok) {
-        delete fresh;
-        return nullptr;
-      }
-      data = fresh;
-    }
-    if (napi_get_undefined(env_, &undefined_) != napi_ok) return nullptr;
-    shapes_ = data;
-  }
-  auto& shapes = *static_cast<Shapes*>(shapes_);
+  if (environment_ == nullptr) return nullptr;
+  if (undefined_ == nullptr && napi_get_undefined(env_, &undefined_) != napi_ok) return nullptr;
+  Shapes& shapes = environment_->shapes;
   std::uint64_t h = 0xcbf29ce484222325ull;
   for (std::size_t i = 0; i < count; ++i) {
     h ^= reinterpret_cast<std::uintptr_t>(props[i].name) + props[i].kind;
     h *= 0x100000001b3ull;
   }
-  std::vector<std::uint32_t>& bucket = shapes.by_hash[h];
-  std::uint32_t number = 0;
-  bool found = false;
-  for (std::uint32_t n : bucket) {
-    const Shape& s = shapes.list[n];
+  if (shapes.slots.empty()) shapes.slots.assign(64, Shapes::Slot{0, Shapes::kNone});
+  std::size_t mask = shapes.slots.size() - 1;
+  std::size_t at = static_cast<std::size_t>(h ^ (h >> 29)) & mask;
+  std::uint32_t number = Shapes::kNone;
+  for (;; at = (at + 1) & mask) {
+    const Shapes::Slot& slot = shapes.slots[at];
+    if (slot.number == Shapes::kNone) break;
+    if (slot.hash != h) continue;
+    const Shape& s = shapes.list[slot.number];
     if (s.entries.size() != count) continue;
     std::size_t i = 0;
     while (i < count && s.entries[i].name == props[i].name && s.entries[i].kind == props[i].kind) ++i;
     if (i == count) {
-      number = n;
-      found = true;
+      number = slot.number;
       break;
     }
   }
-  if (!found) {
+  if (number == Shapes::kNone) {
     if (shapes.list.size() >= kMaxShapes) return nullptr;
     Shape s;
     bool literal_safe = true;
     for (std::size_t i = 0; i < count; ++i) {
       s.entries.push_back(ShapeEntry{props[i].name, props[i].kind});
       // In an object literal this name would set the prototype instead.
-      if (std::strcmp(props[i].name, "__proto__") == 0) literal_safe = false;
+      if (props[i].name != nullptr && std::strcmp(props[i].name, "__proto__") == 0) literal_safe = false;
     }
     std::string src = constructor_source(s.entries.data(), count, arguments);
     napi_value script = nullptr, fn = nullptr;
@@ -293,7 +317,8 @@ napi_value Converter::constructor(const Property* props, std::size_t count) {
     }
     number = static_cast<std::uint32_t>(shapes.list.size());
     shapes.list.push_back(std::move(s));
-    bucket.push_back(number);
+    shapes.slots[at] = Shapes::Slot{h, number};
+    if (shapes.list.size() * 2 > shapes.slots.size()) grow(shapes);
   }
   const Shape& s = shapes.list[number];
   if (s.constructor == nullptr) return nullptr;
@@ -314,21 +339,137 @@ napi_value Converter::array(std::size_t length) {
 }
 
 void Converter::set_element(napi_value array, std::uint32_t index, napi_value value) {
-  value = finish(value);
   if (failed()) return;
   // An empty array has no index to set.
   if (is_collected(array)) {
-    fail(napi_invalid_arg, "Failed to set element with index `" + std::to_string(index) + "`");
+    value_of(value);
+    if (!failed()) fail(napi_invalid_arg, "Failed to set element with index `" + std::to_string(index) + "`");
     return;
   }
-  napi_status st = napi_set_element(env_, array, index, value);
+  std::size_t n = open_.size();
+  if (is_collected(value) && n > 0 && open_[n - 1].array == nullptr && open_[n - 1].serial == serial_of(value) &&
+      made_[open_[n - 1].serial] == nullptr && open_[n - 1].values <= kMaxRunValues) {
+    // The innermost object, complete: it joins the run below it, or starts
+    // one, and is made when the run is stored.
+    const Open& element = open_[n - 1];
+    auto entries = static_cast<std::uint32_t>(props_.size() - element.start + 1);
+    std::uint32_t kind = kObject + element.items;
+    if (n < 2 || open_[n - 2].array == nullptr || !takes(open_[n - 2], array, index, element.start, entries, kind)) {
+      // This array's run, full or of other elements, is stored first.
+      if (n >= 2 && open_[n - 2].array == array) make(n - 2);
+      if (failed()) return;
+      start_run(open_.size() - 1, array, index, open_.back().values, entries);
+    }
+    Open& run = open_[open_.size() - 2];
+    made_[open_.back().serial] = kFolded;
+    props_.push_back(Property{nullptr, nullptr, kind});
+    open_.pop_back();
+    if (++run.items == run.capacity) make(open_.size() - 1);
+    return;
+  }
+  value = value_of(value);
+  if (failed()) return;
+  // Runs on top are complete unless this element continues the last one.
+  while (!failed() && !open_.empty() && open_.back().array != nullptr &&
+         !takes(open_.back(), array, index, props_.size(), 1, kValue)) {
+    make(open_.size() - 1);
+  }
+  if (failed()) return;
+  if (open_.empty() || open_.back().array == nullptr) start_run(open_.size(), array, index, 1, 1);
+  props_.push_back(Property{nullptr, value, kValue});
+  Open& run = open_.back();
+  if (++run.items == run.capacity) make(open_.size() - 1);
+}
+
+// Whether run takes the element at index whose entries (the last, of that
+// kind, still to be added) start at props_[start]: the next index of the
+// same array, room left, and the same entries as its first element.
+bool Converter::takes(const Open& run, napi_value array, std::uint32_t index, std::size_t start, std::uint32_t entries,
+                      std::uint32_t kind) const {
+  if (run.array != array || run.first + run.items != index || run.items >= run.capacity || run.element_entries != entries ||
+      props_[run.start + entries - 1].kind != kind) {
+    return false;
+  }
+  for (std::size_t k = 0; k + 1 < entries; ++k) {
+    const Property& a = props_[run.start + k];
+    const Property& b = props_[start + k];
+    if (a.name != b.name || a.kind != b.kind) return false;
+  }
+  return true;
+}
+
+// A new run in open_ at position at, from index on, of elements with this
+// many values and entries.
+void Converter::start_run(std::size_t at, napi_value array, std::uint32_t index, std::uint32_t values, std::uint32_t entries) {
+  std::uint32_t fit = std::min(kMaxRunElements, kMaxRunValues / std::max<std::uint32_t>(values, 1));
+  auto start = static_cast<std::uint32_t>(at < open_.size() ? open_[at].start : props_.size());
+  Open run{kRunSerial, start, 0, 0, 0, array, index, entries, largest_power_of_two(fit)};
+  open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(at), run);
+}
+
+// Stores the elements of a run, props_[start, end), by the function for as
+// many like elements as the largest power of two left.
+void Converter::store(const Open& run, std::size_t start, std::size_t end) {
+  std::uint32_t left = run.items;
+  std::uint32_t index = run.first;
+  std::size_t at = start;
+  while (left > 0 && !failed()) {
+    std::uint32_t chunk = largest_power_of_two(left);
+    std::size_t count = std::size_t{chunk} * run.element_entries;
+    if (at + count > end) break;
+    store_chunk(run.array, index, props_.data() + at, count);
+    at += count;
+    index += chunk;
+    left -= chunk;
+  }
+}
+
+void Converter::store_chunk(napi_value array, std::uint32_t index, const Property* props, std::size_t count) {
+  if (failed()) return;
+  napi_value fn = constructor(props, count);
+  if (fn == nullptr) {
+    store_slowly(array, index, props, count);
+    return;
+  }
+  napi_value args[kMaxArguments];
+  args[0] = array;
+  napi_status st = napi_create_uint32(env_, index, &args[1]);
+  std::size_t n = 2;
+  for (std::size_t i = 0; i < count && n < kMaxArguments; ++i) {
+    if (props[i].kind == kValue) args[n++] = props[i].value;
+  }
+  napi_value ignored = nullptr;
+  if (st == napi_ok) st = napi_call_function(env_, undefined_, fn, n, args, &ignored);
   if (st != napi_ok) fail(st, "Failed to set element with index `" + std::to_string(index) + "`");
 }
 
+// Without a function for the run: each element made on its own and set
+// through Node-API. The elements are the entries left on an explicit stack
+// of member starts.
+void Converter::store_slowly(napi_value array, std::uint32_t index, const Property* props, std::size_t count) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::uint32_t items = props[i].kind >= kObject ? props[i].kind - kObject : 0;
+    std::size_t first = items > 0 ? starts[starts.size() - items] : i;
+    starts.resize(starts.size() - items);
+    starts.push_back(first);
+  }
+  for (std::size_t k = 0; k < starts.size() && !failed(); ++k) {
+    std::size_t last = (k + 1 < starts.size() ? starts[k + 1] : count) - 1;
+    napi_value v = props[last].kind == kValue ? props[last].value : build(props + starts[k], last - starts[k]);
+    if (failed()) return;
+    auto at = static_cast<std::uint32_t>(index + k);
+    napi_status st = napi_set_element(env_, array, at, v);
+    if (st != napi_ok) fail(st, "Failed to set element with index `" + std::to_string(at) + "`");
+  }
+}
+
 napi_value Converter::key(const char* name) {
+  if (keys_ == nullptr) keys_ = std::make_unique<std::array<Key, 256>>();
+  std::array<Key, 256>& keys = *keys_;
   auto h = static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(name) * 0x9E3779B97F4A7C15ull >> 56);
-  for (std::size_t probe = 0; probe < keys_.size(); ++probe) {
-    Key& k = keys_[(h + probe) % keys_.size()];
+  for (std::size_t probe = 0; probe < keys.size(); ++probe) {
+    Key& k = keys[(h + probe) % keys.size()];
     if (k.name == name) return k.value;
     if (k.name != nullptr) continue;
     napi_value v = nullptr;
@@ -343,6 +484,9 @@ napi_value Converter::key(const char* name) {
 void Converter::set(napi_value object, const char* name, napi_value value) {
   if (failed()) return;
   if (is_collected(object)) {
+    // An array set on its object has all its elements.
+    end_runs();
+    if (failed()) return;
     if (is_collected(value)) {
       std::uint32_t serial = serial_of(value);
       if (serial == kEmptyArraySerial) {
@@ -356,20 +500,22 @@ void Converter::set(napi_value object, const char* name, napi_value value) {
           made_[serial_of(object)] == nullptr && open_[n - 1].depth < kMaxLiteralDepth) {
         std::uint32_t items = open_[n - 1].items;
         std::uint32_t depth = open_[n - 1].depth + 1;
+        std::uint32_t values = open_[n - 1].values;
         made_[serial] = kFolded;
         open_.pop_back();
         props_.push_back(Property{name, nullptr, kObject + items});
         ++open_.back().items;
+        open_.back().values += values;
         open_.back().depth = std::max(open_.back().depth, depth);
         return;
       }
     }
-    value = finish(value);
+    value = value_of(value);
     if (failed()) return;
     add(object, name, value, kValue);
     return;
   }
-  value = finish(value);
+  value = value_of(value);
   if (failed()) return;
   // Defined as an own data property, as the constructors' literals and
   // JSON.parse make them: a setter on Object.prototype is never run.
@@ -383,6 +529,12 @@ void Converter::set(napi_value object, const char* name, napi_value value) {
 }
 
 namespace {
+
+// The first short strings of a call are made without the table: a small
+// result dies young, so sharing its strings saves little, while the table's
+// slots, pushed out of the caches by the allocations since the last call,
+// cost a miss each.
+constexpr std::uint32_t kUnsharedStrings = 256;
 
 // True when every byte is below 0x80: such UTF-8 is also Latin-1, and V8
 // takes one-byte text without decoding it.
@@ -404,16 +556,46 @@ bool is_ascii(std::string_view s) {
 napi_value Converter::string(std::string_view text) {
   napi_value v = nullptr;
   if (failed()) return v;
-  std::size_t slot = 0;
-  if ((v = strings_.find(text, slot)) != nullptr) return v;
+  StringCache::Slot* slot = nullptr;
+  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
+      (strings_ != nullptr || take_strings())) {
+    v = strings_->find(text, slot);
+    if (v != nullptr) return v;
+  }
   napi_status st = is_ascii(text) ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
                                   : napi_create_string_utf8(env_, text.data(), text.size(), &v);
   if (st != napi_ok) {
     fail(st, "Failed to convert a text into a JavaScript string");
-    return nullptr;
+  } else if (slot != nullptr) {
+    strings_->remember(slot, text, v);
   }
-  strings_.put(text, slot, v);
   return v;
+}
+
+bool Converter::take_strings() {
+  if (strings_tried_ || environment_ == nullptr) return false;
+  strings_tried_ = true;
+  strings_ = environment_->take_strings();
+  return strings_ != nullptr;
+}
+
+Converter::Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {
+  Storage storage;
+  if (environment_ != nullptr && environment_->take_storage(storage)) {
+    storage_taken_ = true;
+    props_.swap(storage.props);
+    open_.swap(storage.open);
+    made_.swap(storage.made);
+    constructors_.swap(storage.constructors);
+  }
+}
+
+Converter::~Converter() {
+  if (strings_ != nullptr) environment_->give_back_strings(std::move(strings_));
+  if (storage_taken_) {
+    Storage storage{std::move(props_), std::move(open_), std::move(made_), std::move(constructors_)};
+    environment_->give_back_storage(storage);
+  }
 }
 
 napi_value Converter::int32(std::int32_t i) {

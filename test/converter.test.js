@@ -51,3 +51,24 @@ test('a worker thread, with an environment of its own, builds the same result', 
   assert.deepEqual(b, expected);
   await worker.terminate();
 });
+
+test('long lists of entries of changing shapes keep every entry, in order, with its own keys', () => {
+  // Entries are stored in runs of like entries; shapes change at uneven
+  // places, lists cross run sizes, and some entries have no optional field.
+  const kinds = [{}, { figi: '<figi>F</figi>' }, { putCall: '<putCall>Put</putCall>' }, { figi: '<figi>G</figi>', putCall: '<putCall>Call</putCall>' }];
+  const pick = (i) => kinds[(i * i + (i >> 3)) % 4];
+  const managers = (i) => Array.from({ length: i % 41 }, (_, k) => `<otherManager>${k + 1}</otherManager>`).join('');
+  const withManagers = (i) => holding(pick(i)).replace('</investmentDiscretion>', `</investmentDiscretion>${managers(i)}`);
+  for (const count of [1, 2, 31, 32, 33, 64, 65, 200]) {
+    const { entries } = parseForm13FTable(`<t>${Array.from({ length: count }, (_, i) => withManagers(i)).join('')}</t>`);
+    assert.equal(entries.length, count);
+    entries.forEach((e, i) => {
+      const k = pick(i);
+      assert.equal(e.figi, k.figi ? k.figi.slice(6, 7) : undefined, `entry ${i} of ${count}`);
+      assert.equal(e.putCall, k.putCall ? k.putCall.replace(/<\/?putCall>/g, '') : undefined, `entry ${i} of ${count}`);
+      assert.deepEqual(e.otherManager, Array.from({ length: i % 41 }, (_, m) => m + 1), `entry ${i} of ${count}`);
+      assert.deepEqual(Object.keys(e.votingAuthority), ['sole', 'shared', 'none']);
+    });
+    assert.equal(new Set(entries).size, count);
+  }
+});
