@@ -72,3 +72,36 @@ test('long lists of entries of changing shapes keep every entry, in order, with 
     assert.equal(new Set(entries).size, count);
   }
 });
+
+test('a call made from inside another one (from an index setter) gets its own working storage', () => {
+  // Elements are stored by assignment, so a setter on Array.prototype runs
+  // while the outer call is still converting; the inner call must not share
+  // the outer call's text buffer, string table or lists.
+  const expected = parseForm13FTable(doc);
+  const inner = [];
+  let depth = 0;
+  Object.defineProperty(Array.prototype, '1', {
+    set(v) {
+      if (depth === 0 && inner.length < 3) {
+        depth++;
+        try {
+          inner.push(parseForm13FTable(doc));
+        } finally {
+          depth--;
+        }
+      }
+      Object.defineProperty(this, '1', { value: v, writable: true, enumerable: true, configurable: true });
+    },
+    configurable: true,
+  });
+  let outer;
+  try {
+    outer = parseForm13FTable(doc);
+  } finally {
+    delete Array.prototype[1];
+  }
+  assert.ok(inner.length > 0);
+  for (const r of inner) assert.deepEqual(r, expected);
+  assert.deepEqual(outer, expected);
+  assert.deepEqual(parseForm13FTable(doc), expected);
+});
