@@ -151,13 +151,20 @@ class ArgumentText {
     std::size_t units = 0;
     status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
     if (status != napi_ok) return false;
-    // The host takes the capacity as an int.
-    if (units > (static_cast<std::size_t>(INT_MAX) - 1) / 3) {
+    // The host takes the capacity as an int. Where the system refuses the
+    // worst case (memory not overcommitted), the exact length is asked for.
+    bool measure = units > (static_cast<std::size_t>(INT_MAX) - 1) / 3;
+    if (!measure) {
+      try {
+        allocate(units * 3 + 1);
+      } catch (const std::bad_alloc&) {
+        measure = true;
+      }
+    }
+    if (measure) {
       status = napi_get_value_string_utf8(env, v, nullptr, 0, &units);
       if (status != napi_ok) return false;
       allocate(units + 1);
-    } else {
-      allocate(units * 3 + 1);
     }
     status = napi_get_value_string_utf8(env, v, data_.get(), capacity_, &size_);
     return status == napi_ok;
