@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tree_walk.h"
 #include "xml/document.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::string qname(std::string_view prefix, std::string_view local) {
   return q;
 }
 
-// Walks the tree without recursion, depth from the document node's children.
+// One line per node, in document order, with its depth.
 std::string dump(std::string_view text) {
   std::string out;
   edgar::xml::ParseResult r = edgar::xml::parse_document(text);
@@ -69,11 +70,9 @@ std::string dump(std::string_view text) {
     out = "ERROR " + r.error + "\n";
     return out;
   }
-  // The open ancestors of n, innermost last.
-  std::vector<const Node*> open;
-  const Node* n = r.document.document_node().first_child();
-  while (n != nullptr) {
-    std::string d = std::to_string(open.size());
+  walk_tree(r.document.document_node(), [&](const Node& node, std::size_t depth) {
+    const Node* n = &node;
+    std::string d = std::to_string(depth);
     switch (n->type()) {
       case NodeType::element:
         out += "E " + d + " ";
@@ -118,21 +117,7 @@ std::string dump(std::string_view text) {
       case NodeType::document:
         break;
     }
-    if (n->first_child() != nullptr) {
-      open.push_back(n);
-      n = n->first_child();
-      continue;
-    }
-    while (n != nullptr && n->next_sibling() == nullptr) {
-      if (open.empty()) {
-        n = nullptr;
-      } else {
-        n = open.back();
-        open.pop_back();
-      }
-    }
-    if (n != nullptr) n = n->next_sibling();
-  }
+  });
   return out;
 }
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
-#include <vector>
 
+#include "tree_walk.h"
 #include "xml/document.h"
 
 namespace {
@@ -17,8 +17,7 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
-// Walks the tree without recursion (an explicit stack of open elements)
-// and checks each node against its neighbours.
+// Checks every node of the tree against its neighbours.
 void check_tree(const Node& document) {
   std::size_t elements_at_top = 0;
   for (const Node* c = document.first_child(); c != nullptr; c = c->next_sibling()) {
@@ -26,9 +25,8 @@ void check_tree(const Node& document) {
     if (c->is_element()) ++elements_at_top;
   }
   check(elements_at_top == 1);
-  std::vector<const Node*> open;
-  const Node* n = document.first_child();
-  while (n != nullptr) {
+  walk_tree(document, [](const Node& node, std::size_t) {
+    const Node* n = &node;
     if (n->is_element()) {
       check(!n->name().empty() && n->name().find(':') == std::string_view::npos);
       check(n->prefix().find(':') == std::string_view::npos);
@@ -43,21 +41,7 @@ void check_tree(const Node& document) {
       check(!(prev_text != nullptr && c->is_text()));
       prev_text = c->is_text() ? c : nullptr;
     }
-    if (n->first_child() != nullptr) {
-      open.push_back(n);
-      n = n->first_child();
-      continue;
-    }
-    while (n != nullptr && n->next_sibling() == nullptr) {
-      if (open.empty()) {
-        n = nullptr;
-      } else {
-        n = open.back();
-        open.pop_back();
-      }
-    }
-    if (n != nullptr) n = n->next_sibling();
-  }
+  });
 }
 
 }  // namespace
