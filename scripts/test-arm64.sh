@@ -70,7 +70,7 @@ if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ] || [ ! -f "$dump" ]; th
       --arch=arm64 --nodedir="$nodedir" --jobs=max --loglevel=warn)
   # The tree dump program of fuzz/, which some tests hand raw bytes to.
   mkdir -p "$stage/fuzz"
-  cp fuzz/Makefile fuzz/*.cpp "$stage/fuzz/"
+  cp fuzz/Makefile fuzz/*.cpp fuzz/*.h "$stage/fuzz/"
   make -s -C "$stage/fuzz" dump CXX=aarch64-linux-gnu-g++ -j "$(nproc)"
   log "cross-build took $((SECONDS - build_start)) s"
 fi
