@@ -9,10 +9,13 @@ const { parseForm13FTable, parseXbrl } = require('..');
 const escape = (s) => s.replace(/&/g, '&amp;').replace(/</g, '&lt;');
 
 test('many repeated and unique texts each keep their own value', () => {
-  // Texts around the 8- and 16-byte marks that differ only in their last
-  // byte, texts equal in their first 16 bytes but not in length, the empty
-  // text, a reference and non-ASCII letters.
-  const titles = ['COM', 'AÇÕES', 'ABCDEFGH1', 'ABCDEFGH2', '0123456789ABCDEF', '0123456789ABCDEG', '0123456789ABCDEF0', '', 'A&B'];
+  // Texts that differ only in their last byte, among them texts at the
+  // 48-byte limit of the shared strings and just above it, texts equal in
+  // their first bytes but not in length, the empty text, a reference and
+  // non-ASCII letters.
+  const long = 'L'.repeat(47);
+  const titles = ['COM', 'AÇÕES', 'ABCDEFGH1', 'ABCDEFGH2', '0123456789ABCDEF', '0123456789ABCDEG', '0123456789ABCDEF0', '', 'A&B',
+    `${long}1`, `${long}2`, `${long}12`, `${long}13`];
   const expected = [];
   const xml = [];
   for (let i = 0; i < 3000; i++) {
