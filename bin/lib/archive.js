@@ -1,0 +1,96 @@
+'use strict';
+// Tar archives (plain or gzipped), read as a stream: each member is held in
+// memory only while it waits for a worker, never written to disk.
+
+const fs = require('node:fs');
+const { Readable } = require('node:stream');
+const zlib = require('node:zlib');
+const tar = require('tar-stream');
+const { isGzip, isTar } = require('./content');
+const { MAX_BYTES } = require('./parse-file');
+
+const PEEK_BYTES = 64 * 1024;
+
+// The first bytes of a file; none when it cannot be read (reading it in
+// full reports why).
+function head(file, n) {
+  let fd;
+  try {
+    fd = fs.openSync(file, 'r');
+    const bytes = Buffer.alloc(n);
+    return bytes.subarray(0, fs.readSync(fd, bytes, 0, n, 0));
+  } catch {
+    return Buffer.alloc(0);
+  } finally {
+    if (fd !== undefined) fs.closeSync(fd);
+  }
+}
+
+/**
+ * Whether the file (or the bytes) is a tar archive, gzipped or not, judged
+ * from its first bytes.
+ */
+function isArchive(pathOrBytes) {
+  let start = typeof pathOrBytes === 'string' ? head(pathOrBytes, PEEK_BYTES) : pathOrBytes.subarray(0, PEEK_BYTES);
+  if (isGzip(start)) {
+    try {
+      start = zlib.gunzipSync(start, { finishFlush: zlib.constants.Z_SYNC_FLUSH });
+    } catch {
+      return false;
+    }
+  }
+  return isTar(start);
+}
+
+// A member's bytes in memory of their own, so that they can be handed to a
+// worker without copying (a Buffer from the shared pool cannot be).
+async function collect(stream, size) {
+  const bytes = Buffer.allocUnsafeSlow(size);
+  let at = 0;
+  for await (const chunk of stream) {
+    chunk.copy(bytes, at);
+    at += chunk.length;
+  }
+  return bytes.subarray(0, at);
+}
+
+/**
+ * The members of the archive as { name, data } or { name, tooLarge: size },
+ * in archive order; source: a file name or the archive's bytes. Throws
+ * (with the message of the tar or gzip reader) on a damaged archive.
+ */
+async function* members(source) {
+  const fromFile = typeof source === 'string';
+  const input = fromFile ? fs.createReadStream(source) : Readable.from([source]);
+  const extract = tar.extract();
+  const fail = (err) => extract.destroy(err);
+  input.on('error', fail);
+  let gunzip = null;
+  if (isGzip(fromFile ? head(source, 2) : source)) {
+    gunzip = zlib.createGunzip();
+    gunzip.on('error', fail);
+    input.pipe(gunzip).pipe(extract);
+  } else {
+    input.pipe(extract);
+  }
+  try {
+    for await (const entry of extract) {
+      const { name, size, type } = entry.header;
+      if (type !== 'file' && type !== 'contiguous-file') {
+        entry.resume();
+        continue;
+      }
+      if (size > MAX_BYTES) {
+        entry.resume();
+        yield { name, tooLarge: size };
+        continue;
+      }
+      yield { name, data: await collect(entry, size) };
+    }
+  } finally {
+    input.destroy();
+    if (gunzip) gunzip.destroy();
+  }
+}
+
+module.exports = { isArchive, members };

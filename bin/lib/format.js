@@ -1,0 +1,43 @@
+'use strict';
+// Turns the records of a run of inputs into output text: JSON Lines, or
+// rows of the CSV sheet of each record's kind. Consecutive pieces of the
+// same sheet are joined, so that a batch of inputs becomes a few writes.
+
+const { csvRows } = require('./csv');
+
+// A record's line: the file, where it came from in a submission, its kind,
+// then the result or the error.
+function jsonLine(record) {
+  return JSON.stringify(record) + '\n';
+}
+
+/**
+ * The output of some inputs' records, in order: [{ sheet, text, files }],
+ * sheet 'jsonl' or a kind; files: the files whose rows the text holds.
+ * format: 'jsonl' or 'csv'.
+ */
+function formatRecords(records, format) {
+  const segments = [];
+  let last = null;
+  for (const r of records) {
+    let sheet;
+    let text;
+    if (format === 'jsonl') {
+      sheet = 'jsonl';
+      text = jsonLine(r);
+    } else {
+      if (r.error) continue;
+      sheet = r.kind;
+      text = csvRows(r.kind, r.file, r.result, r.accessionNumber);
+    }
+    if (last === null || last.sheet !== sheet) {
+      last = { sheet, text: '', files: [] };
+      segments.push(last);
+    }
+    last.text += text;
+    last.files.push(r.file);
+  }
+  return segments;
+}
+
+module.exports = { formatRecords, jsonLine };
