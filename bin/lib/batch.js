@@ -29,7 +29,15 @@ function addParsed(result, parsed, format, segments = formatRecords(parsed.recor
     if (r.error) result.failures.push({ file: label(r), code: r.error.code, message: r.error.message });
   }
   result.skips.push(...parsed.skips);
-  result.segments.push(...segments);
+  for (const seg of segments) {
+    const last = result.segments[result.segments.length - 1];
+    if (last !== undefined && last.sheet === seg.sheet) {
+      last.text += seg.text;
+      last.files.push(...seg.files);
+    } else {
+      result.segments.push(seg);
+    }
+  }
   return result;
 }
 

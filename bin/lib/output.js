@@ -22,6 +22,7 @@ class Sink {
   constructor() {
     this.error = null; // the first write error
     this.streams = [];
+    this.draining = new Map(); // stream -> promise of its 'drain'
   }
 
   watch(stream) {
@@ -30,10 +31,16 @@ class Sink {
     return stream;
   }
 
+  // Writes data; returns a promise when the stream asks to wait.
   put(stream, data) {
     if (this.error) throw this.error;
-    if (data.length > 0 && !stream.write(data)) return once(stream, 'drain');
-    return null;
+    if (data.length === 0 || stream.write(data)) return this.draining.get(stream) || null;
+    let wait = this.draining.get(stream);
+    if (wait === undefined) {
+      wait = once(stream, 'drain').finally(() => this.draining.delete(stream));
+      this.draining.set(stream, wait);
+    }
+    return wait;
   }
 
   // Flushes and closes what this sink opened; standard output stays open.

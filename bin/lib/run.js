@@ -109,12 +109,12 @@ async function run(argv, io) {
       for (const s of result.skips) io.stderr.write(`${s.file}: skipped: ${s.reason}\n`);
     }
     if (progress) progress.update(stats);
-    let wait = null;
+    const waits = [];
     for (const segment of result.segments) {
       const w = sink.write(segment);
-      if (w) wait = wait ? wait.then(() => w) : w;
+      if (w && !waits.includes(w)) waits.push(w);
     }
-    return wait;
+    return waits.length === 0 ? null : waits.length === 1 ? waits[0] : Promise.all(waits);
   };
 
   // A signal ends the run after the write under way: no line is cut.
