@@ -45,11 +45,15 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
     }
     stop = () => finish();
 
-    function freeWorker() {
+    // The worker with the most room; a task tried again after a loss runs
+    // alone in its worker, so that it takes no other task down with it.
+    function freeWorker(alone) {
       let best = null;
       for (const w of workers) {
-        const n = held.get(w).length;
-        if (n < PER_WORKER && (best === null || n < held.get(best).length)) best = w;
+        const list = held.get(w);
+        const n = list.length;
+        if (alone ? n > 0 : n >= PER_WORKER || list.some((b) => b.parent)) continue;
+        if (best === null || n < held.get(best).length) best = w;
       }
       return best;
     }
@@ -65,12 +69,13 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
       try {
         for (;;) {
           if (finished) return;
-          const w = freeWorker();
-          if (w === null) return;
           if (retry.length > 0) {
+            const w = freeWorker(true);
+            if (w === null) return;
             send(w, retry.shift());
             continue;
           }
+          if (freeWorker(false) === null) return;
           if (exhausted || sent - delivered >= window) return;
           const tasks = await next();
           if (finished) return;
@@ -81,7 +86,7 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
           }
           const id = sent++;
           const batch = { id, tag: id, tasks };
-          const target = freeWorker();
+          const target = freeWorker(false);
           if (target) send(target, batch);
           else retry.unshift(batch);
         }
@@ -124,6 +129,7 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
     }
 
     function spawn() {
+      if (finished) return;
       const w = new Worker(worker, { workerData, stdout: true });
       w.stdout.resume();
       workers.push(w);
