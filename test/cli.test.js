@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const edgar = require('..');
+const { parseCsv } = require('./helpers/csv');
 
 const ROOT = path.resolve(__dirname, '..');
 const BIN = path.join(ROOT, 'bin', 'edgar-xml.js');
@@ -39,31 +40,6 @@ function tempDir(files) {
     fs.writeFileSync(path.join(dir, name), text);
   }
   return dir;
-}
-
-// RFC 4180 reader for checking the CSV output.
-function parseCsv(text) {
-  const rows = [];
-  let row = [];
-  let field = '';
-  let i = 0;
-  let quoted = false;
-  while (i < text.length) {
-    const c = text[i];
-    if (quoted) {
-      if (c === '"' && text[i + 1] === '"') { field += '"'; i += 2; continue; }
-      if (c === '"') { quoted = false; i += 1; continue; }
-      field += c; i += 1; continue;
-    }
-    if (c === '"') { quoted = true; i += 1; continue; }
-    if (c === ',') { row.push(field); field = ''; i += 1; continue; }
-    if (c === '\r' && text[i + 1] === '\n') { row.push(field); rows.push(row); row = []; field = ''; i += 2; continue; }
-    assert.notEqual(c, '\n', 'a bare line feed outside quotes');
-    field += c; i += 1;
-  }
-  assert.equal(field, '', 'the last row ends with CRLF');
-  assert.equal(row.length, 0);
-  return rows;
 }
 
 test('one file gives its result as compact JSON when standard output is not a terminal', () => {

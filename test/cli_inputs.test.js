@@ -12,6 +12,7 @@ const path = require('node:path');
 const zlib = require('node:zlib');
 const tar = require('tar-stream');
 const edgar = require('..');
+const { submissionTxt, submissionNc } = require('./helpers/submission');
 
 const ROOT = path.resolve(__dirname, '..');
 const BIN = path.join(ROOT, 'bin', 'edgar-xml.js');
@@ -37,43 +38,6 @@ function tempDir(files = {}) {
     fs.writeFileSync(path.join(dir, name), content);
   }
   return dir;
-}
-
-// A full submission as a filing's .txt: header lines, then the documents.
-function submissionTxt({ accession, formType, filed, documents }) {
-  const docs = documents.map((d, i) => [
-    '<DOCUMENT>', `<TYPE>${d.type}`, `<SEQUENCE>${i + 1}`, `<FILENAME>${d.filename}`, '<DESCRIPTION>A DOCUMENT', '<TEXT>',
-    d.xml !== undefined ? `<XML>\n${d.xml}\n</XML>` : d.text, '</TEXT>', '</DOCUMENT>',
-  ].join('\n'));
-  return [
-    `<SEC-DOCUMENT>${accession}.txt : ${filed}`,
-    `<SEC-HEADER>${accession}.hdr.sgml : ${filed}`,
-    `<ACCEPTANCE-DATETIME>${filed}163005`,
-    `ACCESSION NUMBER:\t\t${accession}`,
-    `CONFORMED SUBMISSION TYPE:\t${formType}`,
-    `PUBLIC DOCUMENT COUNT:\t\t${documents.length}`,
-    `FILED AS OF DATE:\t\t${filed}`,
-    '',
-    'FILER:',
-    '\tCOMPANY DATA:\t',
-    '\t\tCOMPANY CONFORMED NAME:\t\t\tHARBORLIGHT CAPITAL MANAGEMENT, LLC',
-    '</SEC-HEADER>',
-    ...docs,
-    '</SEC-DOCUMENT>',
-    '',
-  ].join('\n');
-}
-
-// The same in the daily feed's form: header tags, then the documents.
-function submissionNc({ accession, formType, filed, documents }) {
-  return [
-    '<SUBMISSION>', `<ACCESSION-NUMBER>${accession}`, `<TYPE>${formType}`, `<PUBLIC-DOCUMENT-COUNT>${documents.length}`,
-    `<FILING-DATE>${filed}`, '<ISSUER>', '<CIK>0001764925', '</ISSUER>',
-    ...documents.map((d, i) => [
-      '<DOCUMENT>', `<TYPE>${d.type}`, `<SEQUENCE>${i + 1}`, `<FILENAME>${d.filename}`, '<TEXT>', '<XML>', d.xml, '</XML>', '</TEXT>', '</DOCUMENT>',
-    ].join('\n')),
-    '</SUBMISSION>', '',
-  ].join('\n');
 }
 
 const PEM_HEAD = [
