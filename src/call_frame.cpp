@@ -234,7 +234,12 @@ bool make_message(napi_env env, const std::string& text, napi_value& out) {
 }  // namespace
 
 void throw_error(napi_env env, const CallError& error) {
-  if (error.status == napi_pending_exception && error.exception == nullptr) return;
+  if (error.status == napi_pending_exception && error.exception == nullptr) {
+    // Normally the exception is still pending; should it not be, the error
+    // below is thrown, so that the call never seems to succeed.
+    bool pending = true;
+    if (napi_is_exception_pending(env, &pending) != napi_ok || pending) return;
+  }
   if (error.exception != nullptr) {
     napi_throw(env, error.exception);
     return;

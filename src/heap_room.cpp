@@ -27,7 +27,8 @@ bool heap_statistics(napi_env env, napi_value& out) {
 
 bool figure(napi_env env, napi_value stats, const char* name, double& out) {
   napi_value v = nullptr;
-  return named(env, stats, name, v) && napi_get_value_double(env, v, &out) == napi_ok && out >= 0;
+  // Byte counts below 2^53: anything else (NaN, an infinity) is no figure.
+  return named(env, stats, name, v) && napi_get_value_double(env, v, &out) == napi_ok && out >= 0 && out < 0x1p53;
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ class ResultLimit {
 
   bool allows(std::size_t values, std::size_t bytes) {
     if (values > kMaxValues || bytes > kMaxTextBytes) return false;
-    // An object or array takes about 26 bytes of heap per value, a short
-    // text none of its own (one string serves all its copies); a long text
-    // takes its UTF-8 size, twice that at worst (ASCII in a UTF-16 string).
+    // Measured, the result takes up to about 26 bytes of heap per value
+    // (short texts are shared by all their copies), counted as 32, and a
+    // long text its UTF-8 size, twice that at worst (ASCII in a UTF-16
+    // string). The host is asked only about results that could matter.
     std::size_t heap = values * kHeapPerValue + bytes * 2;
     if (heap <= kUnasked) return true;
     if (!asked_) {
