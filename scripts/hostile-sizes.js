@@ -20,7 +20,8 @@ const MB = 1000 * 1000;
 const MAX_RATIO = 40;
 
 // Each case: the function, a builder for size n, the full size, and a check
-// of the result or the error. scaled cases are also timed at n / 10.
+// of the result or the error. scaled cases are also timed at n / 10; heapMb
+// sets the child's heap limit (8192 MB otherwise).
 const CASES = {
   holdings: {
     what: 'information table with 1,000,000 holdings',

@@ -59,6 +59,13 @@ test('values are typed from the trimmed text', () => {
     ['1e3', 1000],
     ['2.5E-3', 0.0025],
     ['1e400', Infinity],
+    // Out of range either way, decided by where the first significant digit
+    // lands, whatever the lengths of mantissa and exponent.
+    ['1e-400', 0],
+    [`1${'0'.repeat(400)}e-800`, 0],
+    [`0.${'0'.repeat(400)}1e800`, Infinity],
+    [`-1e${'9'.repeat(25)}`, -Infinity],
+    [`1e-${'9'.repeat(25)}`, 0],
     ['NaN', NaN],
     ['-Infinity', -Infinity],
     ['9007199254740993', 9007199254740992],
@@ -348,8 +355,9 @@ test('contexts: dimension and member keep the text between the first and second 
   assert.deepEqual(only(instance(context('C', { segment: empty }) + fact('1'))).context.segments, [{ dimension: 'D', member: '' }]);
 });
 
+const TOO_LARGE = { code: 'GenericFailure', message: 'the facts of this instance, each with its own copy of its context, are too large for one result' };
+
 test('a result whose context copies would exhaust the heap is refused before it is built', () => {
-  const TOO_LARGE = { code: 'GenericFailure', message: 'the facts of this instance, each with its own copy of its context, are too large for one result' };
   const members = Array.from({ length: 5000 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:M</xbrldi:explicitMember>`).join('');
   const wide = context('C', { segment: `<segment>${members}</segment>` });
   assert.throws(() => parseXbrl(instance(wide + fact('1').repeat(20000))), TOO_LARGE);
@@ -385,7 +393,7 @@ test('the result limit follows what is left of the calling thread\'s heap', asyn
       w.on('error', reject);
       w.on('exit', () => resolve(message));
     });
-    assert.deepEqual(outcome, { code: 'GenericFailure', message: 'the facts of this instance, each with its own copy of its context, are too large for one result' });
+    assert.deepEqual(outcome, TOO_LARGE);
   });
   await t.test('the main thread builds it', () => {
     assert.equal(facts(xml).length, 5000);
