@@ -5,7 +5,6 @@
 const fs = require('node:fs');
 const { Readable } = require('node:stream');
 const zlib = require('node:zlib');
-const tar = require('tar-stream');
 const { isGzip, isTar } = require('./content');
 const { MAX_BYTES } = require('./parse-file');
 
@@ -62,7 +61,8 @@ async function collect(stream, size) {
 async function* members(source) {
   const fromFile = typeof source === 'string';
   const input = fromFile ? fs.createReadStream(source) : Readable.from([source]);
-  const extract = tar.extract();
+  // Loaded here: most runs read no archive.
+  const extract = require('tar-stream').extract();
   const fail = (err) => extract.destroy(err);
   input.on('error', fail);
   let gunzip = null;

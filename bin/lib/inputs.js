@@ -94,14 +94,15 @@ function walk(root, out) {
 
 /**
  * The inputs for the PATH arguments, in order: { file, path?, stdin?,
- * named, hint?, archive?, error? }; archive: to be checked for a tar.
+ * named, hint?, archive?, error? }; archive: a tar, or to be checked for
+ * one (a .gz found in a directory).
  */
 function expandPaths(paths) {
   const out = [];
   for (const p of paths) {
     if (p === '-') out.push({ file: '-', stdin: true, named: true, archive: true });
     else if (isDirectory(p)) walk(p, out);
-    else out.push({ file: p, path: p, named: true, hint: null, archive: true });
+    else out.push({ file: p, path: p, named: true, hint: null, archive: isArchive(p) });
   }
   return out;
 }
@@ -134,7 +135,7 @@ async function* tasksOf(inputs, { kind, readStdin }) {
       const data = await readStdin();
       if (isArchive(data)) yield* memberTasks('-', data, kind);
       else yield { file: '-', data, named: true, hint: null, kind };
-    } else if (input.archive && isArchive(input.path)) {
+    } else if (input.archive && (input.named || isArchive(input.path))) {
       yield* memberTasks(input.file, input.path, kind);
     } else {
       yield { file: input.file, path: input.path, named: input.named, hint: input.hint, kind };

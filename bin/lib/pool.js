@@ -3,7 +3,9 @@
 // back in batch order. Each worker holds up to two batches, so that it
 // starts the next as soon as it answers one; at most `window` batches are
 // out (sent, or done but not yet handed back), which bounds the memory that
-// a slow batch at the head can pin.
+// a slow batch at the head can pin. While the workers start (tens of
+// milliseconds each, more on a busy machine), the main thread reads batches
+// itself, when given a way to, until the first worker is ready.
 
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
@@ -17,16 +19,19 @@ const PER_WORKER = 2;
  * pool waits for it); failed(tasks, error): the result of a batch that a
  * lost worker could not finish; merge(results): one result for the results
  * of a batch's parts; size: number of workers; window: batches out at once;
- * workerData: for the workers; worker: the worker script.
+ * workerData: for the workers; worker: the worker script; inline(tasks):
+ * the result of a batch read on the main thread, used until a worker has
+ * reported { ready } (none when not given).
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery under way.
  */
-function startPool({ next, deliver, failed, merge, size, window, workerData, worker = WORKER }) {
+function startPool({ next, deliver, failed, merge, size, window, workerData, worker = WORKER, inline = null }) {
   let stop;
   const done = new Promise((resolve, reject) => {
     const workers = [];
     const held = new Map(); // worker -> batches it holds
+    const ready = new Set(); // workers that have loaded the module
     const retry = []; // parts of batches whose worker was lost
     const results = new Map(); // batch id -> result, done but not delivered
     let sent = 0;
@@ -75,7 +80,11 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
             send(w, retry.shift());
             continue;
           }
-          if (freeWorker(false) === null) return;
+          const target = freeWorker(false);
+          // Every worker holds its fill: the main thread helps until the
+          // first of them has started.
+          const helping = target === null && inline !== null && ready.size === 0;
+          if (target === null && !helping) return;
           if (exhausted || sent - delivered >= window) return;
           const tasks = await next();
           if (finished) return;
@@ -86,9 +95,16 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
           }
           const id = sent++;
           const batch = { id, tag: id, tasks };
-          const target = freeWorker(false);
-          if (target) send(target, batch);
-          else retry.unshift(batch);
+          const to = freeWorker(false);
+          if (to === null && helping) {
+            complete(batch, inline(tasks));
+            // Let the workers' messages in before the next one.
+            await new Promise((resolve) => setImmediate(resolve));
+          } else if (to !== null) {
+            send(to, batch);
+          } else {
+            retry.unshift(batch);
+          }
         }
       } catch (err) {
         finish(err);
@@ -136,6 +152,10 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
       held.set(w, []);
       w.on('message', (msg) => {
         if (msg.fatal) return finish(new Error(msg.fatal));
+        if (msg.ready) {
+          ready.add(w);
+          return fill();
+        }
         const list = held.get(w);
         const batch = list.find((b) => b.tag === msg.id);
         list.splice(list.indexOf(batch), 1);
@@ -156,6 +176,7 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
       if (finished || !held.has(w)) return;
       const batches = held.get(w);
       held.delete(w);
+      ready.delete(w);
       workers.splice(workers.indexOf(w), 1);
       const error = { code: 'WorkerFailed', message: err && err.message ? err.message : String(err) };
       for (const b of batches) {

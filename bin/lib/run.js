@@ -6,7 +6,7 @@ const fs = require('node:fs');
 const { parseArgs, UsageError, USAGE } = require('./args');
 const { expandPaths, isDirectory, tasksOf, isArchive } = require('./inputs');
 const { parseFile } = require('./parse-file');
-const { failedBatch, mergeResults, addParsed, emptyResult } = require('./batch');
+const { runBatch, failedBatch, mergeResults, addParsed, emptyResult } = require('./batch');
 const { startPool } = require('./pool');
 const { Progress } = require('./progress');
 const { StreamSink, DirectorySink, isDirectoryOutput } = require('./output');
@@ -89,14 +89,11 @@ async function run(argv, io) {
     return EXIT_OK;
   }
 
-  const inputs = expandPaths(opts.paths);
-  const stdin = inputs.some((i) => i.stdin) ? readAll(io.stdin) : null;
+  const stdin = opts.paths.includes('-') ? readAll(io.stdin) : null;
   const format = opts.csv ? 'csv' : 'jsonl';
-  const only = opts.paths.length === 1 && inputs.length === 1 && !isDirectory(opts.paths[0]) ? inputs[0] : null;
-  const single = only !== null && !isArchive(only.stdin ? await stdin : only.path);
-  if (!single && io.stderr.isTTY && !opts.quiet) {
-    progress = new Progress(io.stderr, inputs.every((i) => !i.archive) ? inputs.length : null);
-  }
+  const walks = opts.paths.some(isDirectory);
+  const [only] = opts.paths;
+  const single = opts.paths.length === 1 && !walks && !isArchive(only === '-' ? await stdin : only);
 
   const deliver = (result) => {
     stats.files += result.files;
@@ -133,14 +130,20 @@ async function run(argv, io) {
   let fatal = null;
   try {
     if (single) {
-      const task = only.stdin
+      const task = only === '-'
         ? { file: '-', data: await stdin, named: true, hint: null, kind: opts.kind }
-        : { file: only.file, path: only.path, named: true, hint: null, kind: opts.kind };
+        : { file: only, path: only, named: true, hint: null, kind: opts.kind };
       await deliver(singleResult(parseFile(task), format, opts, io));
     } else {
-      const source = tasksOf(inputs, { kind: opts.kind, readStdin: () => stdin });
-      let paths = inputs.length;
+      // The workers are started first, so that they load while the
+      // directories are walked.
+      const size = walks || opts.paths.some((p) => p === '-' || isArchive(p)) ? opts.jobs : Math.min(opts.jobs, opts.paths.length);
+      let walked;
+      const listed = new Promise((resolve) => { walked = resolve; });
+      let source = null;
+      let paths = 0;
       const next = async () => {
+        await listed;
         const batch = [];
         let bytes = 0;
         for (;;) {
@@ -154,7 +157,6 @@ async function run(argv, io) {
         }
         return batch.length > 0 ? batch : null;
       };
-      const size = inputs.some((i) => i.archive) ? opts.jobs : Math.min(opts.jobs, inputs.length);
       pool = startPool({
         next,
         deliver,
@@ -163,7 +165,13 @@ async function run(argv, io) {
         size: Math.max(1, size),
         window: Math.max(16, size * 4),
         workerData: { format },
+        inline: (tasks) => runBatch(tasks, format),
       });
+      const inputs = expandPaths(opts.paths);
+      paths = inputs.length;
+      source = tasksOf(inputs, { kind: opts.kind, readStdin: () => stdin });
+      walked();
+      if (io.stderr.isTTY && !opts.quiet) progress = new Progress(io.stderr, inputs.every((i) => !i.archive) ? inputs.length : null);
       if (signal) pool.stop();
       try {
         await pool.done;

@@ -8,6 +8,7 @@ const { runBatch } = require('./batch');
 
 try {
   require('../../index.js');
+  parentPort.postMessage({ ready: true });
 } catch (err) {
   parentPort.postMessage({ fatal: `cannot load the edgar-xml module: ${err.message}` });
 }
