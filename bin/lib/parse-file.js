@@ -160,8 +160,8 @@ function parseFile(task) {
   let bytes;
   try {
     bytes = readBytes(task);
-    out.bytes = bytes.length;
     if (isGzip(bytes)) bytes = gunzip(bytes);
+    out.bytes = bytes.length;
     if (isTar(bytes)) {
       throw new Failure('NestedArchive', 'a tar archive inside an archive, or under a name that does not end in .tar, .tgz or .tar.gz; its members are not read');
     }
