@@ -143,4 +143,32 @@ async function* tasksOf(inputs, { kind, readStdin }) {
   }
 }
 
-module.exports = { expandPaths, isDirectory, tasksOf, isArchive };
+// A batch holds up to this many files named by path (fewer when there are
+// few left, so that the workers share the last ones), or archive members
+// up to this many bytes.
+const BATCH_FILES = 32;
+const BATCH_BYTES = 4 << 20;
+
+/**
+ * A function that resolves to the next batch of tasks from `source` (of
+ * which `paths` name files to read), or null at the end.
+ */
+function batchesOf(source, paths, workers) {
+  let left = paths;
+  return async () => {
+    const batch = [];
+    let bytes = 0;
+    for (;;) {
+      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(BATCH_FILES, Math.ceil(left / (workers * 4))));
+      if (batch.length >= wanted || bytes >= BATCH_BYTES) break;
+      const { value, done } = await source.next();
+      if (done) break;
+      batch.push(value);
+      if (value.data !== undefined) bytes += value.data.length;
+      else left -= 1;
+    }
+    return batch.length > 0 ? batch : null;
+  };
+}
+
+module.exports = { expandPaths, isDirectory, tasksOf, batchesOf, isArchive };

@@ -4,7 +4,7 @@
 
 const fs = require('node:fs');
 const { parseArgs, UsageError, USAGE } = require('./args');
-const { expandPaths, isDirectory, tasksOf, isArchive } = require('./inputs');
+const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive } = require('./inputs');
 const { parseFile } = require('./parse-file');
 const { runBatch, failedBatch, mergeResults, addParsed, emptyResult } = require('./batch');
 const { startPool } = require('./pool');
@@ -15,12 +15,6 @@ const EXIT_OK = 0;
 const EXIT_FAILED = 1;
 const EXIT_USAGE = 2;
 const EXIT_SIGNAL = { SIGINT: 130, SIGTERM: 143 };
-
-// A batch holds up to this many files named by path (fewer when there are
-// few left, so that the workers share the last ones), or archive members
-// up to this many bytes.
-const BATCH_FILES = 32;
-const BATCH_BYTES = 4 << 20;
 
 function readAll(stream) {
   return new Promise((resolve, reject) => {
@@ -140,25 +134,8 @@ async function run(argv, io) {
       const size = walks || opts.paths.some((p) => p === '-' || isArchive(p)) ? opts.jobs : Math.min(opts.jobs, opts.paths.length);
       let walked;
       const listed = new Promise((resolve) => { walked = resolve; });
-      let source = null;
-      let paths = 0;
-      const next = async () => {
-        await listed;
-        const batch = [];
-        let bytes = 0;
-        for (;;) {
-          const wanted = bytes > 0 ? Infinity : Math.max(1, Math.min(BATCH_FILES, Math.ceil(paths / (opts.jobs * 4))));
-          if (batch.length >= wanted || bytes >= BATCH_BYTES || batch.length >= 4 * BATCH_FILES) break;
-          const { value, done } = await source.next();
-          if (done) break;
-          batch.push(value);
-          if (value.data !== undefined) bytes += value.data.length;
-          else paths -= 1;
-        }
-        return batch.length > 0 ? batch : null;
-      };
       pool = startPool({
-        next,
+        next: async () => (await listed)(),
         deliver,
         failed: (tasks, error) => failedBatch(tasks, error, format),
         merge: mergeResults,
@@ -168,9 +145,8 @@ async function run(argv, io) {
         inline: (tasks) => runBatch(tasks, format),
       });
       const inputs = expandPaths(opts.paths);
-      paths = inputs.length;
-      source = tasksOf(inputs, { kind: opts.kind, readStdin: () => stdin });
-      walked();
+      const source = tasksOf(inputs, { kind: opts.kind, readStdin: () => stdin });
+      walked(batchesOf(source, inputs.length, size));
       if (io.stderr.isTTY && !opts.quiet) progress = new Progress(io.stderr, inputs.every((i) => !i.archive) ? inputs.length : null);
       if (signal) pool.stop();
       try {
