@@ -147,7 +147,7 @@ async function* tasksOf(inputs, { kind, readStdin }) {
 // few left, so that the workers share the last ones), or archive members
 // up to this many bytes.
 const BATCH_FILES = 32;
-const BATCH_BYTES = 4 << 20;
+const BATCH_BYTES = 1 << 20;
 
 /**
  * A function that resolves to the next batch of tasks from `source` (of
