@@ -7,6 +7,7 @@ const { Readable } = require('node:stream');
 const zlib = require('node:zlib');
 const { isGzip, isTar } = require('./content');
 const { MAX_BYTES } = require('./parse-file');
+const { tooLarge } = require('./decode');
 
 const PEEK_BYTES = 64 * 1024;
 
@@ -23,6 +24,47 @@ function head(file, n) {
   } finally {
     if (fd !== undefined) fs.closeSync(fd);
   }
+}
+
+/**
+ * The first bytes of a stream (at least PEEK_BYTES unless it ends first),
+ * and what follows: { head, readAll() (every byte), stream() (every byte,
+ * as a stream) }.
+ */
+async function peek(stream) {
+  const chunks = [];
+  let size = 0;
+  const it = stream[Symbol.asyncIterator]();
+  let ended = false;
+  while (size < PEEK_BYTES) {
+    const { value, done } = await it.next();
+    if (done) {
+      ended = true;
+      break;
+    }
+    chunks.push(value);
+    size += value.length;
+  }
+  const head = Buffer.concat(chunks);
+  async function* rest() {
+    yield head;
+    if (!ended) for (let r = await it.next(); !r.done; r = await it.next()) yield r.value;
+  }
+  return {
+    head,
+    // Throws FileTooLarge past the most bytes a document may have.
+    readAll: async () => {
+      const all = [];
+      let total = 0;
+      for await (const c of rest()) {
+        total += c.length;
+        if (total > MAX_BYTES) throw tooLarge(total);
+        all.push(c);
+      }
+      return Buffer.concat(all);
+    },
+    stream: () => Readable.from(rest(), { objectMode: false }),
+  };
 }
 
 /**
@@ -55,18 +97,19 @@ async function collect(stream, size) {
 
 /**
  * The members of the archive as { name, data } or { name, tooLarge: size },
- * in archive order; source: a file name or the archive's bytes. Throws
- * (with the message of the tar or gzip reader) on a damaged archive.
+ * in archive order; source: a file name, or { head, stream } for a stream
+ * whose first bytes have been read. Throws (with the message of the tar or
+ * gzip reader) on a damaged archive.
  */
 async function* members(source) {
   const fromFile = typeof source === 'string';
-  const input = fromFile ? fs.createReadStream(source) : Readable.from([source]);
+  const input = fromFile ? fs.createReadStream(source) : source.stream;
   // Loaded here: most runs read no archive.
   const extract = require('tar-stream').extract();
   const fail = (err) => extract.destroy(err);
   input.on('error', fail);
   let gunzip = null;
-  if (isGzip(fromFile ? head(source, 2) : source)) {
+  if (isGzip(fromFile ? head(source, 2) : source.head)) {
     gunzip = zlib.createGunzip();
     gunzip.on('error', fail);
     input.pipe(gunzip).pipe(extract);
@@ -93,4 +136,4 @@ async function* members(source) {
   }
 }
 
-module.exports = { isArchive, members };
+module.exports = { isArchive, members, peek };

@@ -5,8 +5,9 @@
 
 const fs = require('node:fs');
 const path = require('node:path');
-const { isArchive, members } = require('./archive');
+const { isArchive, members, peek } = require('./archive');
 const { tooLarge } = require('./decode');
+const { failure } = require('./parse-file');
 
 // Names taken from a directory or an archive: documents, submissions (the
 // .txt of a filing, the .nc of the daily feed), their gzip forms, archives.
@@ -123,18 +124,28 @@ async function* memberTasks(file, source, kind) {
   }
 }
 
+/** The task of standard input when it is not an archive. */
+async function stdinTask(readAll, kind) {
+  try {
+    return { file: '-', data: await readAll(), named: true, hint: null, kind };
+  } catch (err) {
+    return { file: '-', error: failure(err) };
+  }
+}
+
 /**
  * The tasks of a run, one per file or archive member, in order.
- * readStdin(): resolves to the bytes of standard input.
+ * stdin: standard input's first bytes and the rest (see peek()), when a
+ * PATH is '-'.
  */
-async function* tasksOf(inputs, { kind, readStdin }) {
+async function* tasksOf(inputs, { kind, stdin }) {
   for (const input of inputs) {
     if (input.error) {
       yield { file: input.file, error: input.error };
     } else if (input.stdin) {
-      const data = await readStdin();
-      if (isArchive(data)) yield* memberTasks('-', data, kind);
-      else yield { file: '-', data, named: true, hint: null, kind };
+      const { head, readAll, stream } = await stdin;
+      if (isArchive(head)) yield* memberTasks('-', { head, stream: stream() }, kind);
+      else yield await stdinTask(readAll, kind);
     } else if (input.archive && (input.named || isArchive(input.path))) {
       yield* memberTasks(input.file, input.path, kind);
     } else {
@@ -171,4 +182,4 @@ function batchesOf(source, paths, workers) {
   };
 }
 
-module.exports = { expandPaths, isDirectory, tasksOf, batchesOf, isArchive };
+module.exports = { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask };

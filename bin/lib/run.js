@@ -4,7 +4,7 @@
 
 const fs = require('node:fs');
 const { parseArgs, UsageError, USAGE } = require('./args');
-const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive } = require('./inputs');
+const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask } = require('./inputs');
 const { parseFile } = require('./parse-file');
 const { runBatch, failedBatch, mergeResults, addParsed, emptyResult } = require('./batch');
 const { startPool } = require('./pool');
@@ -15,15 +15,6 @@ const EXIT_OK = 0;
 const EXIT_FAILED = 1;
 const EXIT_USAGE = 2;
 const EXIT_SIGNAL = { SIGINT: 130, SIGTERM: 143 };
-
-function readAll(stream) {
-  return new Promise((resolve, reject) => {
-    const chunks = [];
-    stream.on('data', (c) => chunks.push(c));
-    stream.on('end', () => resolve(Buffer.concat(chunks)));
-    stream.on('error', reject);
-  });
-}
 
 function openSink(opts, io, mismatch) {
   if (opts.output !== null && isDirectoryOutput(opts.output)) {
@@ -83,11 +74,13 @@ async function run(argv, io) {
     return EXIT_OK;
   }
 
-  const stdin = opts.paths.includes('-') ? readAll(io.stdin) : null;
+  // Standard input is read whole unless it is an archive, which its first
+  // bytes tell.
+  const stdin = opts.paths.includes('-') ? peek(io.stdin) : null;
   const format = opts.csv ? 'csv' : 'jsonl';
   const walks = opts.paths.some(isDirectory);
   const [only] = opts.paths;
-  const single = opts.paths.length === 1 && !walks && !isArchive(only === '-' ? await stdin : only);
+  const single = opts.paths.length === 1 && !walks && !isArchive(only === '-' ? (await stdin).head : only);
 
   const deliver = (result) => {
     stats.files += result.files;
@@ -125,7 +118,7 @@ async function run(argv, io) {
   try {
     if (single) {
       const task = only === '-'
-        ? { file: '-', data: await stdin, named: true, hint: null, kind: opts.kind }
+        ? await stdinTask((await stdin).readAll, opts.kind)
         : { file: only, path: only, named: true, hint: null, kind: opts.kind };
       await deliver(singleResult(parseFile(task), format, opts, io));
     } else {
@@ -145,7 +138,7 @@ async function run(argv, io) {
         inline: (tasks) => runBatch(tasks, format),
       });
       const inputs = expandPaths(opts.paths);
-      const source = tasksOf(inputs, { kind: opts.kind, readStdin: () => stdin });
+      const source = tasksOf(inputs, { kind: opts.kind, stdin });
       walked(batchesOf(source, inputs.length, size));
       if (io.stderr.isTTY && !opts.quiet) progress = new Progress(io.stderr, inputs.every((i) => !i.archive) ? inputs.length : null);
       if (signal) pool.stop();
