@@ -6,8 +6,7 @@ const fs = require('node:fs');
 const { Readable } = require('node:stream');
 const zlib = require('node:zlib');
 const { isGzip, isTar } = require('./content');
-const { MAX_BYTES } = require('./parse-file');
-const { tooLarge } = require('./decode');
+const { tooLarge, MAX_BYTES } = require('./failure');
 
 const PEEK_BYTES = 64 * 1024;
 
@@ -83,8 +82,7 @@ function isArchive(pathOrBytes) {
   return isTar(start);
 }
 
-// A member's bytes in memory of their own, so that they can be handed to a
-// worker without copying (a Buffer from the shared pool cannot be).
+// A member's bytes, copied once into a buffer of their size.
 async function collect(stream, size) {
   const bytes = Buffer.allocUnsafeSlow(size);
   let at = 0;

@@ -12,6 +12,7 @@
 // builds without full ICU data read it too.
 
 const { MAX_STRING_LENGTH } = require('node:buffer').constants;
+const { Failure, tooLarge } = require('./failure');
 
 // Characters of windows-1252 bytes 0x80-0x9F; the five bytes it leaves
 // undefined keep their C1 code points, as browsers do.
@@ -86,18 +87,11 @@ function chooseEncoding(bytes) {
   return { name: other.encoding, skip: 0, decoder: other };
 }
 
-class DecodeError extends Error {
-  constructor(code, message) {
-    super(message);
-    this.code = code;
-  }
-}
-
-/** The text of an XML document's bytes; throws DecodeError. */
+/** The text of an XML document's bytes; throws Failure. */
 function decodeXml(bytes) {
   const enc = chooseEncoding(bytes);
   if (enc.unsupported !== undefined) {
-    throw new DecodeError('UnsupportedEncoding',
+    throw new Failure('UnsupportedEncoding',
       `the document is encoded in ${JSON.stringify(enc.unsupported)}, which this tool cannot decode ` +
       '(it reads UTF-8, UTF-16, US-ASCII, ISO-8859-1 and windows-1252)');
   }
@@ -112,9 +106,4 @@ function decodeXml(bytes) {
   }
 }
 
-function tooLarge(size) {
-  return new DecodeError('FileTooLarge',
-    `${size} bytes: the text is longer than a JavaScript string can hold (${MAX_STRING_LENGTH} characters)`);
-}
-
-module.exports = { decodeXml, DecodeError, tooLarge, declaredEncoding };
+module.exports = { decodeXml, declaredEncoding };

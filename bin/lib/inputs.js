@@ -6,8 +6,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { isArchive, members, peek } = require('./archive');
-const { tooLarge } = require('./decode');
-const { failure } = require('./parse-file');
+const { failure, tooLarge } = require('./failure');
 
 // Names taken from a directory or an archive: documents, submissions (the
 // .txt of a filing, the .nc of the daily feed), their gzip forms, archives.
@@ -114,7 +113,7 @@ async function* memberTasks(file, source, kind) {
     for await (const m of members(source)) {
       const name = `${file}/${m.name}`;
       const how = byFileName(m.name);
-      if (m.tooLarge !== undefined) yield { file: name, error: { code: 'FileTooLarge', message: tooLarge(m.tooLarge).message } };
+      if (m.tooLarge !== undefined) yield { file: name, error: failure(tooLarge(m.tooLarge)) };
       else if (how === null) yield { file: name, skip: 'not a name of the files read (.xml, .txt, .nc or their .gz forms)' };
       else if (ARCHIVE_NAME.test(m.name)) yield { file: name, skip: 'an archive inside an archive is not read' };
       else yield { file: name, data: m.data, named: false, hint: how.hint, kind };

@@ -6,16 +6,12 @@
 
 const fs = require('node:fs');
 const zlib = require('node:zlib');
-const { MAX_STRING_LENGTH } = require('node:buffer').constants;
 const { KINDS } = require('./kinds');
 const { detectKind } = require('./detect-kind');
-const { decodeXml, tooLarge } = require('./decode');
+const { decodeXml } = require('./decode');
+const { Failure, failure, tooLarge, MAX_BYTES } = require('./failure');
 const { isGzip, isTar, isSubmission, binaryKind, nonXmlKind } = require('./content');
 const { splitSubmission } = require('./submission');
-
-// The largest input read: a UTF-8 text of twice as many bytes as a string
-// holds characters may still fit one, never a larger one.
-const MAX_BYTES = 2 * MAX_STRING_LENGTH;
 
 let edgar = null;
 function readers() {
@@ -23,26 +19,8 @@ function readers() {
   return edgar;
 }
 
-class Failure extends Error {
-  constructor(code, message) {
-    super(message);
-    this.code = code;
-  }
-}
-
-function failure(err) {
-  if (err instanceof Failure || (err && err.code === 'UnsupportedEncoding') || (err && err.code === 'FileTooLarge')) {
-    return { code: err.code, message: err.message };
-  }
-  const code = err && err.code ? String(err.code) : 'Error';
-  let message = err && err.message !== undefined ? String(err.message) : String(err);
-  // System errors start their message with their code.
-  if (message.startsWith(`${code}: `)) message = message.slice(code.length + 2);
-  return { code, message };
-}
-
 function readBytes(task) {
-  if (task.data !== undefined) return Buffer.from(task.data.buffer || task.data, task.data.byteOffset || 0, task.data.byteLength);
+  if (task.data !== undefined) return Buffer.from(task.data.buffer, task.data.byteOffset, task.data.byteLength);
   const fd = fs.openSync(task.path, 'r');
   try {
     const { size } = fs.fstatSync(fd);
@@ -179,4 +157,4 @@ function parseFile(task) {
   return out;
 }
 
-module.exports = { parseFile, failure, MAX_BYTES };
+module.exports = { parseFile };
