@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the addon from source with clang++ against libc++, the standard
+# library of Android builds, in build-libcxx/ (build/ stays as it is), and
+# runs the whole test suite against that build.
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+bash scripts/ensure-packages.sh clang++=clang
+llvm="$(dirname "$(dirname "$(readlink -f "$(command -v clang++)")")")"
+bash scripts/ensure-packages.sh "$llvm/include/c++/v1/vector=libc++-${llvm##*llvm-}-dev" \
+  "$llvm/lib/libc++abi.so=libc++abi-${llvm##*llvm-}-dev"
+
+stage="$root/build-libcxx"
+rm -rf "$stage"
+mkdir -p "$stage/node_modules" "$stage/scripts"
+cp -R binding.gyp package.json src "$stage/"
+cp scripts/build.js scripts/sources.js "$stage/scripts/"
+cp -R node_modules/node-addon-api "$stage/node_modules/"
+echo "== libc++: building with clang++ -stdlib=libc++"
+(cd "$stage" && CC=clang CXX="clang++ -stdlib=libc++" LINK="clang++ -stdlib=libc++" JOBS=max \
+  npm_config_node_gyp="$root/node_modules/node-gyp/bin/node-gyp.js" node scripts/build.js --loglevel=warn >build.log 2>&1) ||
+  { cat "$stage/build.log" >&2; exit 1; }
+addon="$stage/build/Release/edgar_xml.node"
+readelf -d "$addon" | grep -q 'NEEDED.*libc++' || { echo "libc++: $addon is not linked against libc++" >&2; exit 1; }
+echo "== libc++: the suite against $(realpath --relative-to="$root" "$addon")"
+EDGAR_XML_ADDON="$addon" node --test test/*.test.js
