@@ -1,4 +1,10 @@
 {
+  # Node.js's common.gypi names android_ndk_path in its flags for Android,
+  # and Node.js builds for Android (Termux's among them) may not define it:
+  # without this default, gyp stops at "Undefined variable android_ndk_path".
+  "variables": {
+    "android_ndk_path%": ""
+  },
   "targets": [
     {
       "target_name": "edgar_xml",

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Builds the addon from source with clang++ against libc++, the standard
-# library of Android builds, in build-libcxx/ (build/ stays as it is), and
-# runs the whole test suite against that build.
+# What an Android build needs, as far as a Linux machine can check it (there
+# is no Android NDK or device here): binding.gyp configures with OS=android
+# against the Node.js headers, and the addon built from source by clang++
+# against libc++, the standard library of Android builds, passes the whole
+# test suite. Both run in build-libcxx/, so build/ stays as it is.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,6 +19,12 @@ mkdir -p "$stage/node_modules" "$stage/scripts"
 cp -R binding.gyp package.json src "$stage/"
 cp scripts/build.js scripts/sources.js "$stage/scripts/"
 cp -R node_modules/node-addon-api "$stage/node_modules/"
+nodedir="$(node -p 'require("path").resolve(process.execPath, "../..")')"
+echo "== android: node-gyp configure -DOS=android"
+(cd "$stage" && node "$root/node_modules/node-gyp/bin/node-gyp.js" configure --nodedir="$nodedir" --loglevel=warn -- -DOS=android >configure.log 2>&1) ||
+  { cat "$stage/configure.log" >&2; exit 1; }
+grep -q -- '-llog' "$stage/build/edgar_xml.target.mk" || { echo "android: the configured build does not link Android's liblog" >&2; exit 1; }
+
 echo "== libc++: building with clang++ -stdlib=libc++"
 (cd "$stage" && CC=clang CXX="clang++ -stdlib=libc++" LINK="clang++ -stdlib=libc++" JOBS=max \
   npm_config_node_gyp="$root/node_modules/node-gyp/bin/node-gyp.js" node scripts/build.js --loglevel=warn >build.log 2>&1) ||
