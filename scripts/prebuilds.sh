@@ -3,7 +3,7 @@
 # prebuilds/linux-x64/node.napi.glibc.node and prebuilds/linux-arm64/... (the
 # arm64 one cross-built with Debian's aarch64 g++), stripped. One Node-API
 # build serves every Node.js version. Each build runs in a staging copy under
-# build-prebuild/ so that the source build in build/ stays as it is.
+# build-prebuild/.
 #
 #   scripts/prebuilds.sh [ARCH...]   default: the host's and, on x64, arm64
 set -euo pipefail
@@ -24,11 +24,8 @@ nodedir="$(node -p 'require("path").resolve(process.execPath, "../..")')"
 
 for arch in "${archs[@]}"; do
   stage="$root/build-prebuild/$arch"
-  rm -rf "$stage" "prebuilds/linux-$arch"
-  mkdir -p "$stage/node_modules"
-  cp -R binding.gyp package.json src "$stage/"
-  mkdir -p "$stage/scripts" && cp scripts/sources.js "$stage/scripts/"
-  cp -R node_modules/node-addon-api "$stage/node_modules/"
+  rm -rf "prebuilds/linux-$arch"
+  bash scripts/stage-build.sh "$stage"
   env=(npm_config_nodedir="$nodedir")
   strip_bin=strip
   if [ "$arch" != "$host_arch" ]; then

@@ -14,11 +14,7 @@ bash scripts/ensure-packages.sh "$llvm/include/c++/v1/vector=libc++-${llvm##*llv
   "$llvm/lib/libc++abi.so=libc++abi-${llvm##*llvm-}-dev"
 
 stage="$root/build-libcxx"
-rm -rf "$stage"
-mkdir -p "$stage/node_modules" "$stage/scripts"
-cp -R binding.gyp package.json src "$stage/"
-cp scripts/build.js scripts/sources.js "$stage/scripts/"
-cp -R node_modules/node-addon-api "$stage/node_modules/"
+bash scripts/stage-build.sh "$stage"
 nodedir="$(node -p 'require("path").resolve(process.execPath, "../..")')"
 echo "== android: node-gyp configure -DOS=android"
 (cd "$stage" && node "$root/node_modules/node-gyp/bin/node-gyp.js" configure --nodedir="$nodedir" --loglevel=warn -- -DOS=android >configure.log 2>&1) ||
