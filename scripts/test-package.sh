@@ -74,13 +74,14 @@ jailed=(env -i HOME="$HOME" PATH="$jail" CC=false CXX=false LINK=false TMPDIR="$
 log "installing $(basename "$tarball") offline, without a compiler"
 start="$(now)"
 (cd "$app" && "${jailed[@]}" npm install --offline --no-audit --no-fund --foreground-scripts --loglevel=error "$tarball" "${deps[@]}")
-log "install took $(elapsed "$start") s"
+took="$(elapsed "$start")"
 installed="$app/node_modules/edgar-xml"
 if [ -s "$work/compiler-calls.log" ] || [ -e "$installed/build" ]; then
   echo "package: the install compiled or tried to:" >&2
   cat "$work/compiler-calls.log" >&2 2>/dev/null || true
   exit 1
 fi
+log "install took $took s and compiled nothing (no build tool called, no build/ folder)"
 cp scripts/package-check.mjs "$app/check.mjs"
 # What the source build gives for each example, for the checks to compare.
 node - "$work/expected.json" <<'EOF'
