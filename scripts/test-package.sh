@@ -48,12 +48,12 @@ if (stray.length || missing.length) {
 }
 EOF
 tarball="$work/$(node -p "require(process.argv[1])[0].filename" "$work/pack.json")"
-# The dependencies as tarballs of the copies npm ci installed, so that the
-# install below needs no registry at all.
+# The dependencies, and theirs, as tarballs of the copies npm ci installed, so
+# that the installs below need no registry at all.
 deps=()
-for dep in $(node -p "Object.keys(require('./package.json').dependencies).join(' ')"); do
-  deps+=("$work/$(npm pack --silent --pack-destination "$work" "./node_modules/$dep" | tail -n 1)")
-done
+while IFS= read -r dir; do
+  deps+=("$work/$(npm pack --silent --ignore-scripts --pack-destination "$work" "$dir" | tail -n 1)")
+done < <(npm ls --omit=dev --all --parseable | tail -n +2)
 
 # --- install with no compiler and no network ----------------------------------
 # PATH holds only node, npm, sh and stand-ins for the build tools that record
