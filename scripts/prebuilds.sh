@@ -39,6 +39,8 @@ for arch in "${archs[@]}"; do
     --napi --name node.napi --tag-libc --strip --strip-bin "$strip_bin" --arch "$arch" \
     --node-gyp "$root/node_modules/.bin/node-gyp" --cwd "$stage" --out "$root"
 done
+# The newest symbol versions each one needs decide the oldest Linux it loads on.
 for f in prebuilds/*/*.node; do
-  printf '%s %s bytes\n' "$f" "$(stat -c %s "$f")"
+  needs="$(objdump -T "$f" | grep -oE 'GLIBC(XX)?_[0-9.]+' | sort -uV | awk -F_ '{v[$1] = $0} END {print v["GLIBC"] ", " v["GLIBCXX"]}')"
+  printf '%s: %s bytes, needs %s\n' "$f" "$(stat -c %s "$f")" "$needs"
 done
