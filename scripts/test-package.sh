@@ -145,7 +145,7 @@ for v in "${versions[@]}"; do
   if [ "$ok" = 1 ]; then
     log "node $v: check ok, suite ${passed:-?} passed ($(elapsed "$start") s)"
   else
-    grep -E '^not ok|^# Subtest' "$report" | grep -B1 '^not ok' | head -n 40 >&2 || tail -n 40 "$report" >&2
+    { grep -E '^ *not ok' "$report" | head -n 40; tail -n 20 "$report"; } >&2
     log "node $v: FAILED (suite ${passed:-?} passed, ${fails:-?} failed)"
     failed+=("$v")
   fi
