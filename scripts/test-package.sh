@@ -140,12 +140,12 @@ for v in "${versions[@]}"; do
   (cd "$app" && "${jailed[@]}" node "${check[@]}") || ok=0
   report="$work/tests-$v.tap"
   PATH="$dir/bin:$PATH" EDGAR_XML_ADDON="$addon" node --test --test-reporter=tap test/*.test.js >"$report" 2>&1 || ok=0
-  passed="$(grep -E '^# pass [0-9]+$' "$report" | tail -n 1 | cut -d' ' -f3)"
-  fails="$(grep -E '^# fail [0-9]+$' "$report" | tail -n 1 | cut -d' ' -f3)"
+  total() { grep -E "^# $1 [0-9]+$" "$report" | tail -n 1 | cut -d' ' -f3 || true; }
+  passed="$(total pass)" fails="$(total fail)"
   if [ "$ok" = 1 ]; then
     log "node $v: check ok, suite ${passed:-?} passed ($(elapsed "$start") s)"
   else
-    { grep -E '^ *not ok' "$report" | head -n 40; tail -n 20 "$report"; } >&2
+    { grep -E '^ *not ok' "$report" | head -n 40 || true; tail -n 20 "$report"; } >&2
     log "node $v: FAILED (suite ${passed:-?} passed, ${fails:-?} failed)"
     failed+=("$v")
   fi
