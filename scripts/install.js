@@ -26,5 +26,9 @@ const prebuild = loadablePrebuild();
 if (prebuild) {
   console.log(`edgar-xml: using the prebuilt addon ${path.relative(root, prebuild)}`);
 } else {
+  // Outside a git checkout nobody can fix a new compiler's warnings.
+  if (!fs.existsSync(path.join(root, '.git'))) {
+    process.env.GYP_DEFINES = `${process.env.GYP_DEFINES || ''} edgar_werror=0`.trim();
+  }
   require('./build.js');
 }

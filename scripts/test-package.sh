@@ -125,6 +125,8 @@ log "install with a source build took $(elapsed "$start") s"
 cp scripts/package-check.mjs "$built/check.mjs"
 (cd "$built" && node -p "require('node-gyp-build').resolve('node_modules/edgar-xml')" | grep -q '/build/Release/edgar_xml.node$') ||
   { echo "package: --build-from-source did not load a source build" >&2; exit 1; }
+! grep -q -- -Werror "$built/node_modules/edgar-xml/build/edgar_xml.target.mk" ||
+  { echo "package: an installed package's source build must not turn warnings into errors" >&2; exit 1; }
 (cd "$built" && node "${check[@]}")
 
 # --- every supported Node.js ----------------------------------------------------
