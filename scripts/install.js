@@ -9,9 +9,10 @@ const fs = require('node:fs');
 const path = require('node:path');
 
 const root = path.resolve(__dirname, '..');
+const checkout = fs.existsSync(path.join(root, '.git'));
 
 function loadablePrebuild() {
-  if (fs.existsSync(path.join(root, '.git')) || process.env.npm_config_build_from_source === 'true') return null;
+  if (checkout || process.env.npm_config_build_from_source === 'true') return null;
   try {
     const file = require('node-gyp-build').resolve(root);
     if (!file.startsWith(path.join(root, 'prebuilds') + path.sep)) return null;
@@ -27,7 +28,7 @@ if (prebuild) {
   console.log(`edgar-xml: using the prebuilt addon ${path.relative(root, prebuild)}`);
 } else {
   // Outside a git checkout nobody can fix a new compiler's warnings.
-  if (!fs.existsSync(path.join(root, '.git'))) {
+  if (!checkout) {
     process.env.GYP_DEFINES = `${process.env.GYP_DEFINES || ''} edgar_werror=0`.trim();
   }
   require('./build.js');
