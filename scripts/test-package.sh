@@ -15,7 +15,7 @@ set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-versions=(${NODE_VERSIONS:-18.20.8 20.20.2 22.24.0 24.24.0 26.15.1})
+versions=(${NODE_VERSIONS:-20.16.0 20.20.2 22.3.0 22.24.0 24.24.0 26.15.1})
 cache="${EDGAR_XML_CACHE:-$HOME/.cache/edgar-xml}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/edgar-xml-package.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
@@ -141,7 +141,8 @@ for v in "${versions[@]}"; do
   ok=1
   (cd "$app" && "${jailed[@]}" node "${check[@]}") || ok=0
   report="$work/tests-$v.tap"
-  PATH="$dir/bin:$PATH" EDGAR_XML_ADDON="$addon" node --test --test-reporter=tap test/*.test.js >"$report" 2>&1 || ok=0
+  # A suite that hangs fails instead of holding up CI.
+  PATH="$dir/bin:$PATH" EDGAR_XML_ADDON="$addon" timeout -k 10 600 node --test --test-reporter=tap test/*.test.js >"$report" 2>&1 || ok=0
   total() { grep -E "^# $1 [0-9]+$" "$report" | tail -n 1 | cut -d' ' -f3 || true; }
   passed="$(total pass)" fails="$(total fail)"
   if [ "$ok" = 1 ]; then
