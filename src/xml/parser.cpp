@@ -165,13 +165,13 @@ class Parser {
     child_mark_ = NodeMark{doc_.arena_.mark(), next_nodes_, nodes_left_, node_count_};
   }
   void hand_over(const Node& child) {
+    doc_.root_->first_child_ = nullptr;
+    last_child_ = nullptr;
     reader_->read(*doc_.root_, child);
     doc_.arena_.rewind(child_mark_.arena);
     next_nodes_ = child_mark_.next_nodes;
     nodes_left_ = child_mark_.nodes_left;
     node_count_ = child_mark_.node_count;
-    doc_.root_->first_child_ = nullptr;
-    last_child_ = nullptr;
   }
   // Every text is shorter than the document, which run() has checked fits
   // a 32-bit length.
