@@ -47,6 +47,8 @@ inline constexpr std::array<std::uint8_t, 256> kTable = make_table();
 
 inline std::uint8_t cls(char c) { return kTable[static_cast<unsigned char>(c)]; }
 inline bool is_space(char c) { return (cls(c) & kSpace) != 0; }
+// An ASCII NameChar other than the colon, which QNames treat apart.
+inline bool is_plain_name(char c) { return (cls(c) & kName) != 0 && c != ':'; }
 
 // First byte in [p, end) whose class has a bit of mask, or end.
 inline const char* scan(const char* p, const char* end, std::uint8_t mask) {

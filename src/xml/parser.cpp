@@ -134,8 +134,27 @@ class Parser {
   // Validates the non-ASCII or control character at p and steps over it.
   bool step_char(const char*& p);
 
-  const char* scan_name(const char* p) const;
-  bool split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const;
+  // Where the colons of a name are.
+  struct Colons {
+    const char* first = nullptr;
+    bool more = false;
+    void note(const char* at) {
+      if (first == nullptr) {
+        first = at;
+      } else {
+        more = true;
+      }
+    }
+  };
+  // The end of the Name at p (p itself when none starts there).
+  const char* scan_name(const char* p, Colons& colons) const;
+  const char* scan_name(const char* p) const {
+    Colons ignored;
+    return scan_name(p, ignored);
+  }
+  // The end of the QName at p, split at its colon; null when p holds no
+  // Name or a Name that is not a QName.
+  const char* scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
   Node* new_node(NodeType type) {
@@ -358,51 +377,62 @@ bool Parser::step_char(const char*& p) {
   return true;
 }
 
-const char* Parser::scan_name(const char* p) const {
+const char* Parser::scan_name(const char* p, Colons& colons) const {
   if (p == end_) return p;
   char32_t cp = 0;
-  if (static_cast<unsigned char>(*p) < 0x80) {
+  auto k = static_cast<unsigned char>(*p);
+  if (k < 0x80) {
     if (!(cls(*p) & chars::kNameStart)) return p;
+    if (k == ':') colons.note(p);
     ++p;
   } else {
     int n = chars::decode_utf8(p, end_, cp);
     if (n == 0 || !chars::is_name_start(cp)) return p;
     p += n;
   }
-  while (p != end_) {
-    if (cls(*p) & chars::kName) {
-      ++p;
+  for (;;) {
+    // ASCII name characters other than the colon, four at a time.
+    while (end_ - p >= 4 && chars::is_plain_name(p[0]) && chars::is_plain_name(p[1]) && chars::is_plain_name(p[2]) &&
+           chars::is_plain_name(p[3])) {
+      p += 4;
+    }
+    while (p != end_ && chars::is_plain_name(*p)) ++p;
+    if (p == end_) return p;
+    if (*p == ':') {
+      colons.note(p++);
     } else if (static_cast<unsigned char>(*p) >= 0x80) {
       int n = chars::decode_utf8(p, end_, cp);
-      if (n == 0 || !chars::is_name_char(cp)) break;
+      if (n == 0 || !chars::is_name_char(cp)) return p;
       p += n;
     } else {
-      break;
+      return p;
     }
   }
-  return p;
 }
 
 // QName = (NCName ':')? NCName: at most one colon, with a name start
 // character on each side.
-bool Parser::split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const {
-  std::size_t colon = qname.find(':');
-  if (colon == std::string_view::npos) {
+const char* Parser::scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const {
+  Colons colons;
+  const char* e = scan_name(p, colons);
+  if (e == p) return nullptr;
+  const char* colon = colons.first;
+  if (colon == nullptr) {
     prefix = std::string_view();
-    local = qname;
-    return true;
+    local = std::string_view(p, static_cast<std::size_t>(e - p));
+    return e;
   }
-  if (colon == 0 || colon + 1 == qname.size() || qname.find(':', colon + 1) != std::string_view::npos) return false;
-  const char* l = qname.data() + colon + 1;
+  if (colons.more || colon == p || colon + 1 == e) return nullptr;
+  const char* l = colon + 1;
   char32_t cp = 0;
   if (static_cast<unsigned char>(*l) < 0x80) {
-    if (!(cls(*l) & chars::kNameStart)) return false;
-  } else if (chars::decode_utf8(l, qname.data() + qname.size(), cp) == 0 || !chars::is_name_start(cp)) {
-    return false;
+    if (!(cls(*l) & chars::kNameStart)) return nullptr;
+  } else if (chars::decode_utf8(l, e, cp) == 0 || !chars::is_name_start(cp)) {
+    return nullptr;
   }
-  prefix = qname.substr(0, colon);
-  local = qname.substr(colon + 1);
-  return true;
+  prefix = std::string_view(p, static_cast<std::size_t>(colon - p));
+  local = std::string_view(l, static_cast<std::size_t>(e - l));
+  return e;
 }
 
 bool Parser::refill_nodes() {
@@ -734,11 +764,10 @@ bool Parser::parse_cdata(const char*& p, TextRun& run) {
 
 bool Parser::parse_start_tag() {
   const char* name_at = p_ + 1;
-  const char* p = scan_name(name_at);
-  if (p == name_at) return fail_name(name_at);
-  std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
   std::string_view prefix, local;
-  if (!split_qname(qname, prefix, local)) return fail_name(name_at);
+  const char* p = scan_qname(name_at, prefix, local);
+  if (p == nullptr) return fail_name(name_at);
+  std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
 
   attrs_.clear();
   decls_.clear();
@@ -761,12 +790,11 @@ bool Parser::parse_start_tag() {
     }
     if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
     const char* at = p;
-    p = scan_name(at);
-    if (p == at) return fail_name(at);
     RawAttribute a{};
+    p = scan_qname(at, a.prefix, a.local);
+    if (p == nullptr) return fail_name(at);
     a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
     a.at = at;
-    if (!split_qname(a.qname, a.prefix, a.local)) return fail_name(at);
     p = skip_spaces(p, end_);
     if (p == end_ || *p != '=') return fail_expected(p, "'='");
     p = skip_spaces(p + 1, end_);
