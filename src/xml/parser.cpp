@@ -276,7 +276,15 @@ class Parser {
   bool parse_start_tag();
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
-  bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns);
+  bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
+    // Most names are unprefixed, and the default namespace rarely changes.
+    if (prefix.empty() && default_known_) {
+      ns = default_ns_;
+      return true;
+    }
+    return resolve_prefix(prefix, name_at, ns);
+  }
+  bool resolve_prefix(std::string_view prefix, const char* name_at, const ElementInfo*& ns);
   bool check_duplicates();
   // The shared record of a namespace: one per distinct URI, so that
   // records compare equal exactly when their URIs do.
@@ -344,6 +352,10 @@ class Parser {
   // whenever the bindings change.
   std::string_view cached_prefix_;
   std::int32_t cached_binding_ = -2;
+  // The default namespace in scope, while default_known_; cleared with
+  // the cached binding.
+  const ElementInfo* default_ns_ = nullptr;
+  bool default_known_ = false;
   std::uint64_t attribute_total_ = 0;
   bool seen_root_ = false;
 };
@@ -391,12 +403,7 @@ const char* Parser::scan_name(const char* p, Colons& colons) const {
     p += n;
   }
   for (;;) {
-    // ASCII name characters other than the colon, four at a time.
-    while (end_ - p >= 4 && chars::is_plain_name(p[0]) && chars::is_plain_name(p[1]) && chars::is_plain_name(p[2]) &&
-           chars::is_plain_name(p[3])) {
-      p += 4;
-    }
-    while (p != end_ && chars::is_plain_name(*p)) ++p;
+    p = chars::skip_plain_name(p, end_);
     if (p == end_) return p;
     if (*p == ':') {
       colons.note(p++);
@@ -589,8 +596,7 @@ bool Parser::parse_content() {
   // Indentation between tags, the commonest text of a filing: spaces, tabs
   // and line feeds need no checks, and the run is a view as it stands.
   {
-    const char* q = p;
-    while (q != end_ && (*q == ' ' || *q == '\n' || *q == '\t')) ++q;
+    const char* q = chars::skip_indentation(p, end_);
     if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, "<![CDATA[")) {
       if (keeps_leaf()) {
         Node* n = new_node(NodeType::text);
@@ -955,20 +961,22 @@ bool Parser::declare(std::string_view prefix, std::string_view uri, const char* 
 
 // The namespace URI of a prefixed or unprefixed element name, or of a
 // prefixed attribute name.
-bool Parser::resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
+bool Parser::resolve_prefix(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
   if (prefix == "xml") {
     ns = xml_namespace();
     return true;
   }
   std::int32_t b = find_binding(prefix);
   if (b < 0) {
-    if (prefix.empty()) {
-      ns = nullptr;
-      return true;
-    }
-    return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+    if (!prefix.empty()) return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+    ns = nullptr;
+  } else {
+    ns = bindings_[static_cast<std::size_t>(b)].ns;
   }
-  ns = bindings_[static_cast<std::size_t>(b)].ns;
+  if (prefix.empty()) {
+    default_ns_ = ns;
+    default_known_ = true;
+  }
   return true;
 }
 
@@ -1152,6 +1160,7 @@ std::int32_t Parser::find_binding(std::string_view prefix) {
 
 void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
   cached_binding_ = -2;
+  default_known_ = false;
   auto index = static_cast<std::int32_t>(bindings_.size());
   auto [it, inserted] = current_.try_emplace(prefix, index);
   std::int32_t prev = -1;
@@ -1163,7 +1172,10 @@ void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
 }
 
 void Parser::pop_bindings(std::size_t base) {
-  if (bindings_.size() > base) cached_binding_ = -2;
+  if (bindings_.size() > base) {
+    cached_binding_ = -2;
+    default_known_ = false;
+  }
   while (bindings_.size() > base) {
     const Binding& b = bindings_.back();
     if (b.prev < 0) {
