@@ -313,6 +313,12 @@ class Parser {
   }
   bool parse_start_tag();
   bool parse_attributes(const char*& p, bool& empty);
+  // Whether "</qname>" is at p.
+  bool is_end_tag(const char* p, std::string_view qname) const {
+    std::size_t n = qname.size();
+    return static_cast<std::size_t>(end_ - p) >= n + 3 && p[1] == '/' && p[2 + n] == '>' &&
+           std::memcmp(p + 2, qname.data(), n) == 0;
+  }
   Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns);
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
@@ -824,6 +830,20 @@ bool Parser::parse_start_tag() {
     stack_.push_back(Frame{n, qname, base});
     parent_ = n;
     last_child_ = nullptr;
+    // Text that needs no rewriting or checks (no reference, CDATA, line
+    // end or byte the slow path checks) up to the next tag is the first
+    // child as it stands; and the commonest element of a filing, a leaf
+    // holding such text, closes here at once.
+    const char* q = chars::scan_text(p, end_);
+    if (q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
+      if (q != p && keeps_leaf()) {
+        Node* t = new_node(NodeType::text);
+        if (t == nullptr) return false;
+        set_data(*t, std::string_view(p, static_cast<std::size_t>(q - p)));
+      }
+      if (is_end_tag(q, qname)) return close_element(q + 2 + qname.size());
+      p = q;
+    }
   }
   p_ = p;
   return true;
