@@ -7,10 +7,10 @@ const { run } = require('./lib/run');
 
 run(process.argv.slice(2), { stdin: process.stdin, stdout: process.stdout, stderr: process.stderr })
   .then((code) => {
-    // After a signal nothing more is to be written: end without waiting
-    // for the input that was being read.
-    if (code >= 128) process.exit(code);
-    process.exitCode = code;
+    // Everything is written (the run waits for its output to drain): end
+    // now rather than wait for the worker threads to wind down or for
+    // standard input after a signal.
+    process.exit(code);
   })
   .catch((err) => {
     process.stderr.write(`edgar-xml: ${err && err.stack ? err.stack : err}\n`);
