@@ -4,16 +4,7 @@
 // made, so that the main thread only counts, reports and writes.
 
 const { parseFile } = require('./parse-file');
-const { formatRecords } = require('./format');
-
-// How a record is named on standard error: a document of a submission by
-// its place in it.
-function label(record) {
-  const d = record.document;
-  if (!d) return record.file;
-  const where = [d.sequence !== undefined ? `document ${d.sequence}` : 'document', d.filename].filter(Boolean).join(' ');
-  return `${record.file} (${where})`;
-}
+const { formatRecords, label } = require('./format');
 
 function emptyResult() {
   return { segments: [], failures: [], skips: [], files: 0, documents: 0, bytes: 0 };

@@ -11,6 +11,14 @@ function jsonLine(record) {
   return JSON.stringify(record) + '\n';
 }
 
+/** How a record is named on standard error: a document of a submission by its place in it. */
+function label(record) {
+  const d = record.document;
+  if (!d) return record.file;
+  const where = [d.sequence !== undefined ? `document ${d.sequence}` : 'document', d.filename].filter(Boolean).join(' ');
+  return `${record.file} (${where})`;
+}
+
 /**
  * The output of some inputs' records, in order: [{ sheet, text, files }],
  * sheet 'jsonl' or a kind; files: the files whose rows the text holds.
@@ -40,4 +48,4 @@ function formatRecords(records, format) {
   return segments;
 }
 
-module.exports = { formatRecords, jsonLine };
+module.exports = { formatRecords, label };

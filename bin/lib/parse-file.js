@@ -12,6 +12,7 @@ const { decodeXml } = require('./decode');
 const { Failure, failure, tooLarge, MAX_BYTES } = require('./failure');
 const { isGzip, isTar, isSubmission, binaryKind, nonXmlKind } = require('./content');
 const { splitSubmission } = require('./submission');
+const { label } = require('./format');
 
 let edgar = null;
 function readers() {
@@ -79,7 +80,7 @@ function readDocument(bytes, { file, meta, named, forced }, out) {
   if (kind === null) {
     kind = detectKind(text);
     if (kind === null) {
-      if (!named) return out.skips.push({ file: meta.document ? `${file} (${describe(meta.document)})` : file, reason: 'an XML document of no known kind' });
+      if (!named) return out.skips.push({ file: label({ file, ...meta }), reason: 'an XML document of no known kind' });
       return record({ error: unknownKind(text) });
     }
   }
@@ -88,14 +89,6 @@ function readDocument(bytes, { file, meta, named, forced }, out) {
   } catch (err) {
     return record({ error: failure(err) });
   }
-}
-
-function describe(document) {
-  const parts = [];
-  if (document.sequence !== undefined) parts.push(`document ${document.sequence}`);
-  if (document.filename !== undefined) parts.push(document.filename);
-  else if (document.type !== undefined) parts.push(document.type);
-  return parts.join(' ') || 'a document';
 }
 
 function readSubmission(bytes, task, out) {
