@@ -21,7 +21,7 @@ function label(record) {
 
 /**
  * The output of some inputs' records, in order: [{ sheet, text, files }],
- * sheet 'jsonl' or a kind; files: the files whose rows the text holds.
+ * sheet 'jsonl' or a kind; files: the documents the text holds, by label().
  * format: 'jsonl' or 'csv'.
  */
 function formatRecords(records, format) {
@@ -43,7 +43,7 @@ function formatRecords(records, format) {
       segments.push(last);
     }
     last.text += text;
-    last.files.push(r.file);
+    last.files.push(label(r));
   }
   return segments;
 }

@@ -63,7 +63,7 @@ class Sink {
 
 /**
  * One stream. For CSV, the sheet is the one of `kind`, or of the first
- * document with rows; rows of another sheet are reported through
+ * document that parses; rows of another sheet are reported through
  * mismatch(file, message) instead.
  */
 class StreamSink extends Sink {
