@@ -410,7 +410,7 @@ bool Parser::run() {
   if (text_.size() > 0xFFFFFFFFull) return fail("the document is larger than 4 GiB");
   // The tree of a filing takes about four times the text; one block that
   // size spares the allocator most growth steps.
-  doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, 64 * 1024, 64 * 1024 * 1024));
+  doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, 4 * 1024, 64 * 1024 * 1024));
   if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
   doc_.document_ = new_node(NodeType::document);
   parent_ = doc_.document_;
