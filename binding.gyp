@@ -20,6 +20,9 @@
         "GCC_ENABLE_CPP_EXCEPTIONS": "YES",
         "OTHER_CPLUSPLUSFLAGS": ["-Wall", "-Wextra", "-Werror"]
       },
+      "conditions": [
+        ["OS=='linux' or OS=='android'", { "ldflags": ["-Wl,-z,now"] }]
+      ],
       "msvs_settings": {
         "VCCLCompilerTool": { "AdditionalOptions": ["/std:c++20"], "ExceptionHandling": 1 }
       }

@@ -76,7 +76,7 @@ void clear_exception(napi_env env) {
 bool is_lead_surrogate(char16_t u) { return u >= 0xd800 && u <= 0xdbff; }
 
 bool fits_latin1(const char16_t* units, std::size_t n) {
-  unsigned high = 0;
+  char16_t high = 0;
   for (std::size_t i = 0; i < n; ++i) high |= units[i];
   return high <= 0xff;
 }
@@ -150,7 +150,7 @@ bool ArgumentText::read_pieces(napi_env env, napi_value v, std::size_t units) {
       if (napi_get_value_string_utf16(env, part, piece.get(), piece_units + 1, &got) != napi_ok || got != end - start) {
         return false;
       }
-      if (start == 0) test = fits_latin1(piece.get(), got);
+      if (start == 0 && end != units) test = fits_latin1(piece.get(), got);
       // A pair split by the end of a piece is read whole with the next one.
       if (end != units && is_lead_surrogate(piece[got - 1])) --got;
       size_ += utf16_to_utf8(piece.get(), got, data_.get() + size_);

@@ -1,19 +1,74 @@
 #include "transcode.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#endif
 
 namespace edgar::js {
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-// Bits that are zero in four UTF-16 units below U+0080 held in one word.
-constexpr std::uint64_t kNotAscii16 = 0xff80ff80ff80ff80ull;
+// Characters are copied as ASCII in blocks of this many, the rest one at a
+// time; after a character beyond ASCII, one block's worth is done singly
+// before blocks are tried again.
+constexpr std::size_t kBlock = 16;
 
-std::uint64_t load64(const void* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
+// The ASCII blocks at the start of in, copied to out; returns the units
+// copied, a multiple of kBlock.
+std::size_t ascii_blocks(const char16_t* in, std::size_t n, char* out) {
+  std::size_t i = 0;
+  for (; n - i >= kBlock; i += kBlock) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
+    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xff80)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+    const uint16x8_t a = vld1q_u16(reinterpret_cast<const std::uint16_t*>(in + i));
+    const uint16x8_t b = vld1q_u16(reinterpret_cast<const std::uint16_t*>(in + i + 8));
+    if (vmaxvq_u16(vorrq_u16(a, b)) >= 0x80) break;
+    vst1q_u8(reinterpret_cast<std::uint8_t*>(out + i), vcombine_u8(vmovn_u16(a), vmovn_u16(b)));
+#else
+    char16_t high = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) high |= in[i + k];
+    if (high >= 0x80) break;
+    for (std::size_t k = 0; k < kBlock; ++k) out[i + k] = static_cast<char>(in[i + k]);
+#endif
+  }
+  return i;
+}
+
+std::size_t ascii_blocks(const unsigned char* in, std::size_t n, char* out) {
+  std::size_t i = 0;
+  for (; n - i >= kBlock; i += kBlock) {
+#if defined(__SSE2__)
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+    if (_mm_movemask_epi8(a) != 0) break;
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
+#elif defined(__aarch64__) && defined(__ARM_NEON)
+    const uint8x16_t a = vld1q_u8(in + i);
+    if (vmaxvq_u8(a) >= 0x80) break;
+    vst1q_u8(reinterpret_cast<std::uint8_t*>(out + i), a);
+#else
+    unsigned char high = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) high |= in[i + k];
+    if (high >= 0x80) break;
+    std::memcpy(out + i, in + i, kBlock);
+#endif
+  }
+  return i;
+}
+
+char* put2(char* out, std::uint32_t c) {
+  out[0] = static_cast<char>(0xc0 | (c >> 6));
+  out[1] = static_cast<char>(0x80 | (c & 0x3f));
+  return out + 2;
 }
 
 char* put3(char* out, std::uint32_t c) {
@@ -29,21 +84,15 @@ std::size_t latin1_to_utf8(const unsigned char* in, std::size_t n, char* out) {
   char* const start = out;
   std::size_t i = 0;
   while (i < n) {
-    if (n - i >= 8 && (load64(in + i) & kHighBits) == 0) {
-      std::memcpy(out, in + i, 8);
-      out += 8;
-      i += 8;
-      continue;
-    }
-    const std::size_t stop = n - i >= 8 ? i + 8 : n;
-    for (; i < stop; ++i) {
+    const std::size_t copied = ascii_blocks(in + i, n - i, out);
+    i += copied;
+    out += copied;
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop; ++i) {
       const unsigned char c = in[i];
       if (c < 0x80) {
         *out++ = static_cast<char>(c);
       } else {
-        out[0] = static_cast<char>(0xc0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3f));
-        out += 2;
+        out = put2(out, c);
       }
     }
   }
@@ -54,31 +103,27 @@ std::size_t utf16_to_utf8(const char16_t* in, std::size_t n, char* out) {
   char* const start = out;
   std::size_t i = 0;
   while (i < n) {
-    if (n - i >= 8 && ((load64(in + i) | load64(in + i + 4)) & kNotAscii16) == 0) {
-      // The compiler turns these into a few packing instructions.
-      for (std::size_t k = 0; k < 8; ++k) out[k] = static_cast<char>(in[i + k]);
-      out += 8;
-      i += 8;
-      continue;
-    }
-    const std::uint32_t c = in[i++];
-    if (c < 0x80) {
-      *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-      out[0] = static_cast<char>(0xc0 | (c >> 6));
-      out[1] = static_cast<char>(0x80 | (c & 0x3f));
-      out += 2;
-    } else if (c < 0xd800 || c > 0xdfff) {
-      out = put3(out, c);
-    } else if (c <= 0xdbff && i < n && in[i] >= 0xdc00 && in[i] <= 0xdfff) {
-      const std::uint32_t cp = 0x10000 + ((c - 0xd800) << 10) + (in[i++] - 0xdc00);
-      out[0] = static_cast<char>(0xf0 | (cp >> 18));
-      out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
-      out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
-      out[3] = static_cast<char>(0x80 | (cp & 0x3f));
-      out += 4;
-    } else {
-      out = put3(out, 0xfffd);
+    const std::size_t copied = ascii_blocks(in + i, n - i, out);
+    i += copied;
+    out += copied;
+    for (const std::size_t stop = std::min(n, i + kBlock); i < stop;) {
+      const std::uint32_t c = in[i++];
+      if (c < 0x80) {
+        *out++ = static_cast<char>(c);
+      } else if (c < 0x800) {
+        out = put2(out, c);
+      } else if (c < 0xd800 || c > 0xdfff) {
+        out = put3(out, c);
+      } else if (c <= 0xdbff && i < n && in[i] >= 0xdc00 && in[i] <= 0xdfff) {
+        const std::uint32_t cp = 0x10000 + ((c - 0xd800) << 10) + (in[i++] - 0xdc00);
+        out[0] = static_cast<char>(0xf0 | (cp >> 18));
+        out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3f));
+        out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3f));
+        out[3] = static_cast<char>(0x80 | (cp & 0x3f));
+        out += 4;
+      } else {
+        out = put3(out, 0xfffd);
+      }
     }
   }
   return static_cast<std::size_t>(out - start);
