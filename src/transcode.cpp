@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+// EDGAR_TRANSCODE_PORTABLE leaves out the vector blocks, for their checks.
+#if defined(__SSE2__) && !defined(EDGAR_TRANSCODE_PORTABLE)
+#define EDGAR_SSE2 1
 #include <emmintrin.h>
-#elif defined(__aarch64__) && defined(__ARM_NEON)
+#elif defined(__aarch64__) && defined(__ARM_NEON) && !defined(EDGAR_TRANSCODE_PORTABLE)
+#define EDGAR_NEON 1
 #include <arm_neon.h>
 #endif
 
@@ -23,13 +26,13 @@ constexpr std::size_t kBlock = 16;
 std::size_t ascii_blocks(const char16_t* in, std::size_t n, char* out) {
   std::size_t i = 0;
   for (; n - i >= kBlock; i += kBlock) {
-#if defined(__SSE2__)
+#if defined(EDGAR_SSE2)
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
     const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xff80)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
-#elif defined(__aarch64__) && defined(__ARM_NEON)
+#elif defined(EDGAR_NEON)
     const uint16x8_t a = vld1q_u16(reinterpret_cast<const std::uint16_t*>(in + i));
     const uint16x8_t b = vld1q_u16(reinterpret_cast<const std::uint16_t*>(in + i + 8));
     if (vmaxvq_u16(vorrq_u16(a, b)) >= 0x80) break;
@@ -47,11 +50,11 @@ std::size_t ascii_blocks(const char16_t* in, std::size_t n, char* out) {
 std::size_t ascii_blocks(const unsigned char* in, std::size_t n, char* out) {
   std::size_t i = 0;
   for (; n - i >= kBlock; i += kBlock) {
-#if defined(__SSE2__)
+#if defined(EDGAR_SSE2)
     const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
     if (_mm_movemask_epi8(a) != 0) break;
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
-#elif defined(__aarch64__) && defined(__ARM_NEON)
+#elif defined(EDGAR_NEON)
     const uint8x16_t a = vld1q_u8(in + i);
     if (vmaxvq_u8(a) >= 0x80) break;
     vst1q_u8(reinterpret_cast<std::uint8_t*>(out + i), a);
