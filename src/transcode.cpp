@@ -1,17 +1,9 @@
 #include "transcode.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
-
-// EDGAR_TRANSCODE_PORTABLE leaves out the vector blocks, for their checks.
-#if defined(__SSE2__) && !defined(EDGAR_TRANSCODE_PORTABLE)
-#define EDGAR_SSE2 1
-#include <emmintrin.h>
-#elif defined(__aarch64__) && defined(__ARM_NEON) && !defined(EDGAR_TRANSCODE_PORTABLE)
-#define EDGAR_NEON 1
-#include <arm_neon.h>
-#endif
 
 namespace edgar::js {
 namespace {
@@ -21,22 +13,47 @@ namespace {
 // before blocks are tried again.
 constexpr std::size_t kBlock = 16;
 
+std::uint64_t load64(const void* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+// GCC's and clang's vector types, which they compile to SSE2 on x64 and NEON
+// on Arm (and to plain words elsewhere); EDGAR_TRANSCODE_PORTABLE leaves
+// them out, so that the fuzzer checks the loop that other compilers get.
+#if defined(__GNUC__) && !defined(EDGAR_TRANSCODE_PORTABLE)
+using U16x8 = std::uint16_t __attribute__((vector_size(16)));
+using U8x16 = std::uint8_t __attribute__((vector_size(16)));
+
+// Sixteen ASCII units as bytes: the low byte of each.
+U8x16 narrow(U16x8 a, U16x8 b) {
+  U8x16 lo, hi;
+  std::memcpy(&lo, &a, sizeof lo);
+  std::memcpy(&hi, &b, sizeof hi);
+  if constexpr (std::endian::native == std::endian::little) {
+    return __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  } else {
+    return __builtin_shufflevector(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+  }
+}
+#endif
+
 // The ASCII blocks at the start of in, copied to out; returns the units
 // copied, a multiple of kBlock.
 std::size_t ascii_blocks(const char16_t* in, std::size_t n, char* out) {
   std::size_t i = 0;
   for (; n - i >= kBlock; i += kBlock) {
-#if defined(EDGAR_SSE2)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i + 8));
-    const __m128i high = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(static_cast<short>(0xff80)));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi16(high, _mm_setzero_si128())) != 0xffff) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(a, b));
-#elif defined(EDGAR_NEON)
-    const uint16x8_t a = vld1q_u16(reinterpret_cast<const std::uint16_t*>(in + i));
-    const uint16x8_t b = vld1q_u16(reinterpret_cast<const std::uint16_t*>(in + i + 8));
-    if (vmaxvq_u16(vorrq_u16(a, b)) >= 0x80) break;
-    vst1q_u8(reinterpret_cast<std::uint8_t*>(out + i), vcombine_u8(vmovn_u16(a), vmovn_u16(b)));
+#if defined(__GNUC__) && !defined(EDGAR_TRANSCODE_PORTABLE)
+    U16x8 a, b;
+    std::memcpy(&a, in + i, sizeof a);
+    std::memcpy(&b, in + i + 8, sizeof b);
+    const U16x8 high = (a | b) & 0xff80;
+    std::uint64_t words[2];
+    std::memcpy(words, &high, sizeof words);
+    if ((words[0] | words[1]) != 0) break;
+    const U8x16 bytes = narrow(a, b);
+    std::memcpy(out + i, &bytes, sizeof bytes);
 #else
     char16_t high = 0;
     for (std::size_t k = 0; k < kBlock; ++k) high |= in[i + k];
@@ -50,20 +67,8 @@ std::size_t ascii_blocks(const char16_t* in, std::size_t n, char* out) {
 std::size_t ascii_blocks(const unsigned char* in, std::size_t n, char* out) {
   std::size_t i = 0;
   for (; n - i >= kBlock; i += kBlock) {
-#if defined(EDGAR_SSE2)
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
-    if (_mm_movemask_epi8(a) != 0) break;
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), a);
-#elif defined(EDGAR_NEON)
-    const uint8x16_t a = vld1q_u8(in + i);
-    if (vmaxvq_u8(a) >= 0x80) break;
-    vst1q_u8(reinterpret_cast<std::uint8_t*>(out + i), a);
-#else
-    unsigned char high = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) high |= in[i + k];
-    if (high >= 0x80) break;
+    if (((load64(in + i) | load64(in + i + 8)) & 0x8080808080808080ull) != 0) break;
     std::memcpy(out + i, in + i, kBlock);
-#endif
   }
   return i;
 }

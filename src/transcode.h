@@ -2,7 +2,7 @@
 // takes. Both write into a buffer large enough for the worst case (two bytes
 // per Latin-1 byte, three per UTF-16 unit) and return the bytes written;
 // runs of ASCII, the bulk of every filing, are copied sixteen characters at
-// a time (with SSE2 or NEON where there is one).
+// a time.
 #pragma once
 
 #include <cstddef>
