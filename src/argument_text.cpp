@@ -22,14 +22,13 @@ constexpr std::chrono::microseconds kScanTime{15};
 // The host copies a string out as UTF-8 one character at a time once a
 // character beyond ASCII appears, but as Latin-1 or UTF-16 in blocks. A
 // Latin-1 copy drops the high byte of every unit above U+00FF, so it is used
-// only when the string has none: the regular expression answers exactly
-// that, and at once for a string the engine stores one byte per character
-// (its code for such strings drops a class that no such character matches).
-// The expression is run a few times when the helpers are made, so that it
-// is compiled before the first test is timed. Pieces are made with substring, which shares the characters of a flat
-// string instead of copying them. Both are taken from the built-ins when the
-// helpers are made, so that a later change to the prototypes cannot reach
-// them.
+// only where the regular expression finds no such unit; the engine answers
+// it at once for a string held one byte per character, since its code for
+// those drops a class that none of their characters can match. Pieces are
+// made with substring, which shares the characters of a flat string. Both
+// built-ins are taken when the helpers are made, so that a later change to
+// the prototypes cannot reach them, and the expression is run a few times
+// then, so that it is compiled before the first test is timed.
 constexpr char kHelpersSource[] =
     "(() => {"
     "  const apply = Reflect.apply, exec = RegExp.prototype.exec, substring = String.prototype.substring;"
@@ -104,6 +103,7 @@ bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
 // above U+00FF, or a test takes as long as a scan, the rest is read as
 // UTF-16 untested. The clock only chooses between two exact reads.
 bool ArgumentText::read_pieces(napi_env env, napi_value v, std::size_t units) {
+  // A unit takes at most three UTF-8 bytes (a pair four for its two units).
   try {
     allocate(units * 3 + 1);
   } catch (const std::bad_alloc&) {
