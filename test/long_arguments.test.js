@@ -59,3 +59,18 @@ test('a fault after long text is placed by characters', async (t) => {
     });
   }
 });
+
+test('a worker thread reads long arguments with helpers of its own, and exits cleanly', async () => {
+  const { Worker } = require('node:worker_threads');
+  const name = texts[1][1];
+  const source = `
+    const { parentPort, workerData } = require('node:worker_threads');
+    const { parseForm13FTable } = require(${JSON.stringify(require.resolve('..'))});
+    parentPort.postMessage(parseForm13FTable(workerData).entries[0].nameOfIssuer);`;
+  const worker = new Worker(source, { eval: true, workerData: table(name) });
+  const exited = new Promise((resolve) => worker.once('exit', resolve));
+  assert.equal(await new Promise((resolve, reject) => worker.once('message', resolve).once('error', reject)), name);
+  assert.equal(await exited, 0);
+  // The main thread's helpers are untouched by the worker's end.
+  assert.equal(nameOf(table(name)), name);
+});
