@@ -86,28 +86,10 @@ char* put3(char* out, std::uint32_t c) {
   return out + 3;
 }
 
-}  // namespace
-
-std::size_t latin1_to_utf8(const unsigned char* in, std::size_t n, char* out) {
-  char* const start = out;
-  std::size_t i = 0;
-  while (i < n) {
-    const std::size_t copied = ascii_blocks(in + i, n - i, out);
-    i += copied;
-    out += copied;
-    for (const std::size_t stop = std::min(n, i + kBlock); i < stop; ++i) {
-      const unsigned char c = in[i];
-      if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-      } else {
-        out = put2(out, c);
-      }
-    }
-  }
-  return static_cast<std::size_t>(out - start);
-}
-
-std::size_t utf16_to_utf8(const char16_t* in, std::size_t n, char* out) {
+// One scan for both inputs: for Latin-1 bytes the compiler keeps only the
+// first two cases.
+template <class Unit>
+std::size_t to_utf8(const Unit* in, std::size_t n, char* out) {
   char* const start = out;
   std::size_t i = 0;
   while (i < n) {
@@ -136,5 +118,11 @@ std::size_t utf16_to_utf8(const char16_t* in, std::size_t n, char* out) {
   }
   return static_cast<std::size_t>(out - start);
 }
+
+}  // namespace
+
+std::size_t latin1_to_utf8(const unsigned char* in, std::size_t n, char* out) { return to_utf8(in, n, out); }
+
+std::size_t utf16_to_utf8(const char16_t* in, std::size_t n, char* out) { return to_utf8(in, n, out); }
 
 }  // namespace edgar::js
