@@ -34,8 +34,7 @@
         ["edgar_werror==1", {
           "cflags_cc": ["-Werror"],
           "xcode_settings": { "OTHER_CPLUSPLUSFLAGS": ["-Werror"] }
-        }],
-        ["OS=='linux' or OS=='android'", { "ldflags": ["-Wl,-z,now"] }]
+        }]
       ],
       "msvs_settings": {
         "VCCLCompilerTool": { "AdditionalOptions": ["/std:c++20"], "ExceptionHandling": 1 }
