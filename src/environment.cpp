@@ -16,6 +16,8 @@ void delete_environment(napi_env env, void* data, void*) {
   for (Shape& s : e->shapes.list) {
     if (s.constructor != nullptr) napi_delete_reference(env, s.constructor);
   }
+  if (e->narrow_test != nullptr) napi_delete_reference(env, e->narrow_test);
+  if (e->slice != nullptr) napi_delete_reference(env, e->slice);
   delete e;
 }
 
