@@ -5,7 +5,11 @@
 
 const { run } = require('./lib/run');
 
-run(process.argv.slice(2), { stdin: process.stdin, stdout: process.stdout, stderr: process.stderr })
+// Standard input is made only when a PATH is '-': making it costs the
+// start of every run a few milliseconds.
+const io = { get stdin() { return process.stdin; }, stdout: process.stdout, stderr: process.stderr };
+
+run(process.argv.slice(2), io)
   .then((code) => {
     // Everything is written (the run waits for its output to drain): end
     // now rather than wait for the worker threads to wind down or for

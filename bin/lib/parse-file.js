@@ -5,7 +5,6 @@
 // skips, one per document or file passed over.
 
 const fs = require('node:fs');
-const zlib = require('node:zlib');
 const { KINDS } = require('./kinds');
 const { detectKind } = require('./detect-kind');
 const { decodeXml } = require('./decode');
@@ -20,13 +19,19 @@ function readers() {
   return edgar;
 }
 
+// One fstat and one read for a file of known size, as many files are
+// small; a size of 0 (a pipe, a file of /proc) is read to its end.
 function readBytes(task) {
   if (task.data !== undefined) return Buffer.from(task.data.buffer, task.data.byteOffset, task.data.byteLength);
   const fd = fs.openSync(task.path, 'r');
   try {
     const { size } = fs.fstatSync(fd);
     if (size > MAX_BYTES) throw tooLarge(size);
-    return fs.readFileSync(fd);
+    if (size === 0) return fs.readFileSync(fd);
+    const bytes = Buffer.allocUnsafe(size);
+    let n = 0;
+    for (let got; n < size && (got = fs.readSync(fd, bytes, n, size - n, null)) > 0;) n += got;
+    return n < size ? bytes.subarray(0, n) : bytes;
   } catch (err) {
     if (err && err.code === 'ERR_FS_FILE_TOO_LARGE') throw tooLarge(fs.fstatSync(fd).size);
     throw err;
@@ -37,7 +42,7 @@ function readBytes(task) {
 
 function gunzip(bytes) {
   try {
-    return zlib.gunzipSync(bytes, { maxOutputLength: MAX_BYTES });
+    return require('node:zlib').gunzipSync(bytes, { maxOutputLength: MAX_BYTES });
   } catch (err) {
     if (err && err.code === 'ERR_BUFFER_TOO_LARGE') {
       throw new Failure('FileTooLarge', `decompressed, the file holds more than ${MAX_BYTES} bytes, more than a JavaScript string can hold`);
