@@ -1,13 +1,18 @@
 'use strict';
 // Where the output goes: one stream (standard output or a file), which
 // takes JSON Lines or a single CSV sheet, or a directory with one CSV file
-// per sheet. Writes wait for the stream to drain, so that memory holds at
-// most one batch of output beyond the stream's buffer.
+// per sheet. A write waits for the stream to drain once more than
+// BUFFERED_BYTES are queued, so that memory holds at most that and one
+// batch of output. (Waiting at the stream's own mark, 16 KiB, would make
+// a file written through the thread pool take one batch per round trip,
+// and the workers wait on it.)
 
 const fs = require('node:fs');
 const path = require('node:path');
 const { csvHeader } = require('./csv');
 const { DESCRIPTIONS } = require('./kinds');
+
+const BUFFERED_BYTES = 8 << 20;
 
 function once(emitter, event) {
   return new Promise((resolve, reject) => {
@@ -31,10 +36,10 @@ class Sink {
     return stream;
   }
 
-  // Writes data; returns a promise when the stream asks to wait.
+  // Writes data; returns a promise when the stream holds too much.
   put(stream, data) {
     if (this.error) throw this.error;
-    if (data.length === 0 || stream.write(data)) return this.draining.get(stream) || null;
+    if (data.length === 0 || stream.write(data) || stream.writableLength <= BUFFERED_BYTES) return null;
     let wait = this.draining.get(stream);
     if (wait === undefined) {
       wait = once(stream, 'drain').finally(() => this.draining.delete(stream));

@@ -51,13 +51,16 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
     stop = () => finish();
 
     // The worker with the most room; a task tried again after a loss runs
-    // alone in its worker, so that it takes no other task down with it.
+    // alone in its worker, so that it takes no other task down with it. A
+    // worker still starting holds one batch: under load workers start up
+    // to a few hundred milliseconds apart, and a second batch (a large
+    // file, say) is better left to whichever is ready first.
     function freeWorker(alone) {
       let best = null;
       for (const w of workers) {
         const list = held.get(w);
         const n = list.length;
-        if (alone ? n > 0 : n >= PER_WORKER || list.some((b) => b.parent)) continue;
+        if (alone ? n > 0 : n >= (ready.has(w) ? PER_WORKER : 1) || list.some((b) => b.parent)) continue;
         if (best === null || n < held.get(best).length) best = w;
       }
       return best;
