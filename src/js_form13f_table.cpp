@@ -34,10 +34,9 @@ napi_value to_js(Converter& js, const form13f::InfoTableEntry& r) {
   return o;
 }
 
-xml::Outcome<napi_value> bind_form13f_table(Converter& js, const xml::Node& root) {
-  std::vector<form13f::InfoTableEntry> entries = form13f::read_info_table(root);
+xml::Outcome<napi_value> Form13FTableBinding::convert(Converter& js) {
   napi_value result = js.object();
-  set_field(js, result, "entries", entries);
+  set_field(js, result, "entries", reader.entries);
   return result;
 }
 

@@ -67,8 +67,8 @@ bool result_fits(const std::vector<xbrl::Fact>& facts) {
 
 }  // namespace
 
-xml::Outcome<napi_value> bind_xbrl(Converter& js, const xml::Node& root) {
-  xbrl::XbrlInstance instance = xbrl::parse_xbrl_instance(root);
+xml::Outcome<napi_value> XbrlBinding::convert(Converter& js) {
+  xbrl::XbrlInstance instance = reader.finish();
   if (!result_fits(instance.facts)) {
     return xml::ReaderFailure{"the facts of this instance, each with its own copy of its context, are too large for one result"};
   }

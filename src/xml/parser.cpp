@@ -31,6 +31,9 @@ constexpr std::uint64_t kMaxNodes = 0xFFFFFFFFull;
 constexpr std::uint64_t kMaxAttributes = 0x100000000ull;
 // The namespace limit counts distinct namespace URIs that are declared.
 constexpr std::size_t kMaxNamespaces = 0x10000;
+// Bounds of the first arena block of a whole tree.
+constexpr std::size_t kFirstBlock = 64 * 1024;
+constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
@@ -86,8 +89,8 @@ struct TextRun {
 
 class Parser {
  public:
-  Parser(std::string_view text, Document& doc)
-      : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc) {}
+  Parser(std::string_view text, Document& doc, Nodes nodes, RootChildReader* reader)
+      : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc), nodes_(nodes), reader_(reader) {}
 
   bool run();
   std::string& error() { return error_; }
@@ -151,6 +154,25 @@ class Parser {
     return n;
   }
   bool refill_nodes();
+  // Whether a text, comment or processing instruction read now would be
+  // stored: only an element's first child can be seen by a lookup.
+  bool keeps_leaf() const {
+    if (nodes_ == Nodes::all) return true;
+    return last_child_ == nullptr && parent_ != doc_.document_ && !(reader_ != nullptr && stack_.size() == 1);
+  }
+  // Streaming: a child of the root is about to be made / has closed.
+  void mark_root_child() {
+    child_mark_ = NodeMark{doc_.arena_.mark(), next_nodes_, nodes_left_, node_count_};
+  }
+  void hand_over(const Node& child) {
+    reader_->read(*doc_.root_, child);
+    doc_.arena_.rewind(child_mark_.arena);
+    next_nodes_ = child_mark_.next_nodes;
+    nodes_left_ = child_mark_.nodes_left;
+    node_count_ = child_mark_.node_count;
+    doc_.root_->first_child_ = nullptr;
+    last_child_ = nullptr;
+  }
   // Every text is shorter than the document, which run() has checked fits
   // a 32-bit length.
   static void set_data(Node& n, std::string_view s) {
@@ -240,7 +262,7 @@ class Parser {
   // The shared record of a namespace: one per distinct URI, so that
   // records compare equal exactly when their URIs do.
   ElementInfo* new_namespace(std::string_view uri) {
-    auto* info = doc_.arena_.make_array<ElementInfo>(1);
+    auto* info = doc_.kept_.make_array<ElementInfo>(1);
     new (info) ElementInfo();
     info->ns = uri;
     return info;
@@ -265,6 +287,8 @@ class Parser {
   const char* end_;
   const char* p_ = nullptr;
   Document& doc_;
+  Nodes nodes_;
+  RootChildReader* reader_;  // null: the whole tree is kept
   std::string error_;
 
   Node* parent_ = nullptr;
@@ -285,9 +309,17 @@ class Parser {
   };
   std::vector<Slot> slots_;  // duplicate check of large tags
   Scratch buf_;
-  std::uint64_t node_count_ = 0;  // handed out, in chunks
+  std::uint64_t node_count_ = 0;  // handed out, in chunks, and not released
   Node* next_nodes_ = nullptr;
   std::size_t nodes_left_ = 0;
+  // Where the open child of the root began, to release its nodes.
+  struct NodeMark {
+    Arena::Mark arena;
+    Node* next_nodes;
+    std::size_t nodes_left;
+    std::uint64_t node_count;
+  };
+  NodeMark child_mark_{};
   std::size_t chunk_size_ = 16;
   // The last prefix looked up and its binding (-2: none cached); cleared
   // whenever the bindings change.
@@ -400,7 +432,7 @@ void Parser::start_buffer(TextRun& run) {
 }
 
 std::string_view Parser::finish(TextRun& run) {
-  if (run.buffered) return doc_.arena_.copy(buf_.view());
+  if (run.buffered) return doc_.kept_.copy(buf_.view());
   return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
 }
 
@@ -409,8 +441,11 @@ bool Parser::run() {
   // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
   if (text_.size() > 0xFFFFFFFFull) return fail("the document is larger than 4 GiB");
   // The tree of a filing takes about four times the text; one block that
-  // size spares the allocator most growth steps.
-  doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, 64 * 1024, 64 * 1024 * 1024));
+  // size spares the allocator most growth steps. A streamed document holds
+  // one child of the root at a time and starts small.
+  if (reader_ == nullptr) {
+    doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, kLargestFirstBlock));
+  }
   if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
   doc_.document_ = new_node(NodeType::document);
   parent_ = doc_.document_;
@@ -527,9 +562,11 @@ bool Parser::parse_content() {
     const char* q = p;
     while (q != end_ && (*q == ' ' || *q == '\n' || *q == '\t')) ++q;
     if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, "<![CDATA[")) {
-      Node* n = new_node(NodeType::text);
-      if (n == nullptr) return false;
-      set_data(*n, std::string_view(p, static_cast<std::size_t>(q - p)));
+      if (keeps_leaf()) {
+        Node* n = new_node(NodeType::text);
+        if (n == nullptr) return false;
+        set_data(*n, std::string_view(p, static_cast<std::size_t>(q - p)));
+      }
       p_ = q;
       return parse_content_markup();
     }
@@ -578,7 +615,7 @@ bool Parser::parse_content() {
         break;
     }
   }
-  if (run.present || run.cdata) {
+  if ((run.present || run.cdata) && keeps_leaf()) {
     Node* n = new_node(NodeType::text);
     if (n == nullptr) return false;
     if (run.present) set_data(*n, finish(run));
@@ -753,6 +790,8 @@ bool Parser::parse_start_tag() {
   }
   if (!check_duplicates()) return false;
 
+  bool root_child = reader_ != nullptr && stack_.size() == 1;
+  if (root_child) mark_root_child();
   Node* n = new_node(NodeType::element);
   if (n == nullptr) return false;
   set_data(*n, qname);
@@ -795,6 +834,7 @@ bool Parser::parse_start_tag() {
   }
   if (empty) {
     pop_bindings(base);
+    if (root_child) hand_over(*n);
   } else {
     stack_.push_back(Frame{n, qname, base});
     parent_ = n;
@@ -966,10 +1006,12 @@ bool Parser::parse_end_tag() {
 bool Parser::close_element(const char* p) {
   Frame& f = stack_.back();
   if (bindings_.size() > f.binding_base) pop_bindings(f.binding_base);
-  last_child_ = f.node;
+  Node* closed = f.node;
+  last_child_ = closed;
   stack_.pop_back();
   parent_ = stack_.empty() ? doc_.document_ : stack_.back().node;
   p_ = p + 1;
+  if (reader_ != nullptr && stack_.size() == 1) hand_over(*closed);
   return true;
 }
 
@@ -987,11 +1029,12 @@ bool Parser::parse_comment() {
         if (r[1] == '-') {
           if (end_ - r < 3) return fail_eos();
           if (r[2] != '>') return fail_at(r, "comment at ", " contains '--'");
+          p_ = r + 3;
+          if (!keeps_leaf()) return true;
           add_piece(run, seg, r);
           Node* n = new_node(NodeType::comment);
           if (n == nullptr) return false;
           if (run.present) set_data(*n, finish(run));
-          p_ = r + 3;
           return true;
         }
         q = r + 1;
@@ -1034,6 +1077,8 @@ bool Parser::parse_pi() {
       case '?':
         if (end_ - r < 2) return fail_eos();
         if (r[1] == '>') {
+          p_ = r + 2;
+          if (!keeps_leaf()) return true;
           add_piece(run, seg, r);
           Node* n = new_node(NodeType::processing_instruction);
           if (n == nullptr) return false;
@@ -1043,7 +1088,6 @@ bool Parser::parse_pi() {
             new (content) std::string_view(finish(run));
             n->extra_ = content;
           }
-          p_ = r + 2;
           return true;
         }
         q = r + 1;
@@ -1103,9 +1147,11 @@ void Parser::pop_bindings(std::size_t base) {
   }
 }
 
-ParseResult parse_document(std::string_view text) {
+namespace {
+
+ParseResult parse(std::string_view text, Nodes nodes, RootChildReader* reader) {
   ParseResult result;
-  Parser parser(text, result.document);
+  Parser parser(text, result.document, nodes, reader);
   if (parser.run()) {
     result.ok = true;
   } else {
@@ -1113,6 +1159,14 @@ ParseResult parse_document(std::string_view text) {
     result.document = Document();
   }
   return result;
+}
+
+}  // namespace
+
+ParseResult parse_document(std::string_view text, Nodes nodes) { return parse(text, nodes, nullptr); }
+
+ParseResult parse_document(std::string_view text, RootChildReader& reader) {
+  return parse(text, Nodes::observable, &reader);
 }
 
 }  // namespace edgar::xml
