@@ -5,6 +5,7 @@
 #include "call_frame.h"
 #include "form13f/info_table.h"
 #include "xbrl/instance.h"
+#include "xbrl/instance_reader.h"
 
 namespace edgar::js {
 
@@ -21,6 +22,13 @@ struct Form13FTableBinding final : StreamBinding {
 
 struct XbrlBinding final : StreamBinding {
   xbrl::XbrlReader reader;
+  xml::RootChildReader& child_reader() override { return reader; }
+  xml::Outcome<napi_value> convert(Converter& js) override;
+};
+
+// The whole instance, normalised (edgar-xml/xbrl).
+struct XbrlInstanceBinding final : StreamBinding {
+  xbrl::InstanceReader reader;
   xml::RootChildReader& child_reader() override { return reader; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };

@@ -25,6 +25,11 @@ napi_value parse_xbrl(napi_env env, napi_callback_info info) {
   return run_call(env, info, "", binding);
 }
 
+napi_value parse_xbrl_instance(napi_env env, napi_callback_info info) {
+  XbrlInstanceBinding binding;
+  return run_call(env, info, "", binding);
+}
+
 struct ExportEntry {
   const char* js_name;
   const char* native_name;
@@ -40,6 +45,13 @@ constexpr ExportEntry kExports[] = {
     {"parseXbrl", "parse_xbrl", parse_xbrl},
 };
 
+// Functions of the subpath exports, which re-export them: defined on the
+// addon's exports too, but not enumerable, so that the main entry still
+// lists exactly the four functions above.
+constexpr ExportEntry kSubpathExports[] = {
+    {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance},
+};
+
 }  // namespace
 
 Napi::Object init(Napi::Env env, Napi::Object exports) {
@@ -53,6 +65,16 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
     st = napi_set_named_property(env, exports, e.js_name, fn);
     if (st != napi_ok) {
       throw_error(env, CallError{st, std::string("Failed to register export `") + e.js_name + "`", nullptr});
+    }
+  }
+  for (const ExportEntry& e : kSubpathExports) {
+    napi_property_descriptor d{};
+    d.utf8name = e.js_name;
+    d.method = e.callback;
+    d.attributes = static_cast<napi_property_attributes>(napi_writable | napi_configurable);
+    napi_status st = napi_define_properties(env, exports, 1, &d);
+    if (st != napi_ok) {
+      throw_error(env, CallError{st, std::string("Failed to register function `") + e.native_name + "`", nullptr});
     }
   }
   return exports;

@@ -1,0 +1,103 @@
+#include "xbrl/footnote_links.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+#include "xbrl/namespaces.h"
+#include "xml/hash.h"
+#include "xml/lookup.h"
+#include "xml/text.h"
+
+namespace edgar::xbrl {
+namespace {
+
+using Labels = std::unordered_multimap<std::string_view, std::size_t, xml::KeyedHash>;
+
+// Every locator an arc reaches is one step, whether it joins a new fact or
+// not. A link may take at most this many steps per locator, arc and
+// footnote it holds, so that labels shared by many locators and footnotes
+// cannot multiply into a huge result or a long search.
+constexpr std::size_t kJoinsPerLinkElement = 8;
+
+// The footnote's text: its own, or for XHTML content the texts of its
+// elements in document order, trimmed.
+std::string footnote_text(const xml::Node& footnote) {
+  std::string out;
+  std::vector<const xml::Node*> pending{&footnote};
+  while (!pending.empty()) {
+    const xml::Node* n = pending.back();
+    pending.pop_back();
+    if (xml::Text t = xml::element_text(*n)) out.append(*t);
+    std::size_t first = pending.size();
+    for (const xml::Node& c : xml::children(*n)) {
+      if (c.is_element()) pending.push_back(&c);
+    }
+    std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
+  }
+  return std::string(xml::trim_text(out));
+}
+
+// The fact id a locator points at: the fragment of its href.
+std::string_view fragment(std::string_view href) {
+  std::size_t hash = href.rfind('#');
+  return hash == std::string_view::npos ? href : href.substr(hash + 1);
+}
+
+struct PairHash {
+  std::size_t operator()(const std::pair<std::size_t, std::string_view>& p) const noexcept {
+    return xml::KeyedHash{}(p.second) ^ (p.first * 0x9E3779B97F4A7C15ull);
+  }
+};
+
+}  // namespace
+
+std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std::vector<Footnote>& footnotes) {
+  std::vector<std::string_view> loc_ids;
+  Labels locs, notes;
+  std::vector<std::pair<std::string_view, std::string_view>> arcs;
+  std::size_t first = footnotes.size();
+  for (const xml::Node& e : xml::children(link)) {
+    if (!e.is_element() || e.ns() != kLinkbaseNs) continue;
+    xml::Text label = attribute(e, kXlinkNs, "label");
+    if (e.name() == "loc") {
+      xml::Text href = attribute(e, kXlinkNs, "href");
+      if (!label || !href) continue;
+      locs.emplace(*label, loc_ids.size());
+      loc_ids.push_back(fragment(xml::trim_text(*href)));
+    } else if (e.name() == "footnote") {
+      if (!label) continue;
+      notes.emplace(*label, footnotes.size());
+      footnotes.push_back(Footnote{attribute(e, {}, "id"), *label, attribute(e, kXlinkNs, "role"),
+                                   attribute(e, kXmlNs, "lang"), footnote_text(e), {}});
+    } else if (e.name() == "footnoteArc") {
+      xml::Text from = attribute(e, kXlinkNs, "from"), to = attribute(e, kXlinkNs, "to");
+      if (from && to) arcs.emplace_back(*from, *to);
+    }
+  }
+
+  std::size_t budget = kJoinsPerLinkElement * (loc_ids.size() + arcs.size() + (footnotes.size() - first));
+  std::size_t steps = 0;
+  std::unordered_set<std::pair<std::size_t, std::string_view>, PairHash> joined;
+  for (const auto& [from, to] : arcs) {
+    auto [notes_begin, notes_end] = notes.equal_range(to);
+    for (auto n = notes_begin; n != notes_end; ++n) {
+      auto [locs_begin, locs_end] = locs.equal_range(from);
+      for (auto l = locs_begin; l != locs_end; ++l) {
+        if (++steps > budget) {
+          return xml::ReaderFailure{"a footnote link joins far more facts to its footnotes than it has locators and arcs"};
+        }
+        std::string_view fact_id = loc_ids[l->second];
+        if (!joined.emplace(n->second, fact_id).second) continue;
+        footnotes[n->second].fact_ids.push_back(fact_id);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace edgar::xbrl

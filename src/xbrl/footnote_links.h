@@ -1,0 +1,19 @@
+// The footnote links of an XBRL instance: each footnote resource with the
+// ids of the facts that the link's arcs join to it.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "xbrl/instance_records.h"
+#include "xml/failure.h"
+#include "xml/node.h"
+
+namespace edgar::xbrl {
+
+// Appends the footnotes of one footnoteLink element. Labels are local to
+// their link. Fails only when repeated labels would join more facts to
+// footnotes than the link has locators and arcs many times over.
+std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std::vector<Footnote>& footnotes);
+
+}  // namespace edgar::xbrl
