@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,7 +83,7 @@ struct Footnote {
   std::string_view label;
   std::optional<std::string_view> role;
   std::optional<std::string_view> lang;
-  std::string_view text;
+  std::string text;  // joined from XHTML content, hence owned
   std::vector<std::string_view> fact_ids;
 };
 
