@@ -56,9 +56,13 @@ napi_value to_js(Converter& js, const xbrl::InstanceFact& f) {
   set_field(js, o, "precision", f.precision);
   set_field(js, o, "id", f.id);
   set_field(js, o, "nil", f.nil);
-  // Typed as parseXbrl types a fact's text; a nil fact's text is empty.
-  set_field(js, o, "value", xml::typed_value(f.text));
-  set_field(js, o, "text", f.text);
+  // Typed as parseXbrl types a fact's text; a nil fact's text is empty. A
+  // value that stays text is that same text (both are trimmed), so one
+  // string serves both: text blocks are the largest part of an instance.
+  xml::TypedValue value = xml::typed_value(f.text);
+  napi_value text = js.string(f.text);
+  js.set(o, "value", value.kind == xml::TypedValue::Kind::text ? text : js.typed(value));
+  js.set(o, "text", text);
   set_field(js, o, "tuple", f.tuple);
   set_field(js, o, "position", f.position);
   return o;

@@ -78,24 +78,31 @@ void read_members(const xml::Node& container, bool in_scenario, NamespaceScope& 
   scope.leave();
 }
 
-bool is_nil(const xml::Node& fact) {
-  xml::Text nil = attribute(fact, kSchemaInstanceNs, "nil");
-  if (!nil) return false;
-  std::string_view v = xml::trim_text(*nil);
-  return v == "true" || v == "1";
-}
-
+// A fact's attributes in one pass; the first of each name counts.
 InstanceFact read_item(const xml::Node& e, std::string_view context_ref) {
   InstanceFact f;
   f.concept_name = e.name();
   f.prefix = e.prefix();
   f.ns = e.ns();
   f.context_ref = context_ref;
-  f.unit_ref = attribute(e, {}, "unitRef");
-  f.decimals = attribute(e, {}, "decimals");
-  f.precision = attribute(e, {}, "precision");
-  f.id = attribute(e, {}, "id");
-  f.nil = is_nil(e);
+  bool nil_seen = false;
+  for (const xml::Attribute& a : e.attributes()) {
+    std::string_view name = a.local_name();
+    if (!a.ns().empty()) {
+      if (!nil_seen && name == "nil" && a.ns() == kSchemaInstanceNs) {
+        nil_seen = true;
+        std::string_view v = xml::trim_text(a.value());
+        f.nil = v == "true" || v == "1";
+      }
+      continue;
+    }
+    std::optional<std::string_view>* into = name == "unitRef"     ? &f.unit_ref
+                                            : name == "decimals"  ? &f.decimals
+                                            : name == "precision" ? &f.precision
+                                            : name == "id"        ? &f.id
+                                                                  : nullptr;
+    if (into != nullptr && !*into) *into = a.value();
+  }
   f.text = trimmed_text(e);
   return f;
 }
