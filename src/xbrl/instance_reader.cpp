@@ -162,9 +162,7 @@ void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
   } else if (is(child, kLinkbaseNs, "schemaRef")) {
     if (xml::Text href = attribute(child, kXlinkNs, "href")) record_.schema_refs.push_back(xml::trim_text(*href));
   } else if (is(child, kLinkbaseNs, "footnoteLink")) {
-    scope_.enter(child);
     failure_ = read_footnote_link(child, record_.footnotes);
-    scope_.leave();
   } else if (child.ns() != kInstanceNs && child.ns() != kLinkbaseNs) {
     read_tuple(child);
   }

@@ -3,9 +3,12 @@
 // and member names are QNames in content, not element names).
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "xml/hash.h"
 #include "xml/lookup.h"
 #include "xml/node.h"
 
@@ -27,25 +30,22 @@ inline bool is(const xml::Node& n, std::string_view ns, std::string_view name) {
 // name (an empty ns asks for an unprefixed attribute).
 xml::Text attribute(const xml::Node& element, std::string_view ns, std::string_view name);
 
-// The declarations of the open elements, innermost last. Callers enter an
-// element before resolving names inside it and leave it afterwards.
+// The declarations of the open elements. Callers enter an element before
+// resolving names inside it and leave it afterwards. Each prefix keeps the
+// stack of its URIs, so a lookup costs one hash probe however many
+// declarations are in scope.
 class NamespaceScope {
  public:
-  void enter(const xml::Node& element) {
-    marks_.push_back(decls_.size());
-    for (const xml::NamespaceDecl& d : element.ns_decls()) decls_.push_back(d);
-  }
-  void leave() {
-    decls_.resize(marks_.back());
-    marks_.pop_back();
-  }
+  void enter(const xml::Node& element);
+  void leave();
   // The URI of the prefix of a QName written in content; a name without a
   // prefix takes the default namespace. Empty when the prefix is not bound.
   std::string_view resolve(std::string_view qname) const;
 
  private:
-  std::vector<xml::NamespaceDecl> decls_;
-  std::vector<std::size_t> marks_;
+  std::unordered_map<std::string_view, std::vector<std::string_view>, xml::KeyedHash> bound_;
+  std::vector<std::string_view> declared_;  // prefixes, in the order entered
+  std::vector<std::size_t> marks_;          // declared_'s size at each enter
 };
 
 }  // namespace edgar::xbrl
