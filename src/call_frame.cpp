@@ -249,9 +249,9 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
     xml::Outcome<napi_value> result = binding(js, parsed.document.root());
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
+    } else if (!js.failed()) {
+      return result.value();
     } else {
-      napi_value value = js.finish(result.value());
-      if (!js.failed()) return value;
       error = js.error();
     }
   } catch (const std::bad_alloc&) {

@@ -1,6 +1,6 @@
 'use strict';
-// The conversion layer builds each result object through a constructor
-// compiled per list of property names and environment.
+// The conversion layer builds each result through a decoder compiled per
+// result kind and environment.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Worker } = require('node:worker_threads');
@@ -73,35 +73,31 @@ test('long lists of entries of changing shapes keep every entry, in order, with 
   }
 });
 
-test('a call made from inside another one (from an index setter) gets its own working storage', () => {
-  // Elements are stored by assignment, so a setter on Array.prototype runs
-  // while the outer call is still converting; the inner call must not share
-  // the outer call's text buffer, string table or lists.
-  const expected = parseForm13FTable(doc);
-  const inner = [];
-  let depth = 0;
-  Object.defineProperty(Array.prototype, '1', {
-    set(v) {
-      if (depth === 0 && inner.length < 3) {
-        depth++;
-        try {
-          inner.push(parseForm13FTable(doc));
-        } finally {
-          depth--;
-        }
+test('no setter on a prototype runs: object keys and array indexes are own data properties', async (t) => {
+  // Results are built as JSON.parse builds its values: defining a property
+  // never consults the prototype chain. Each case installs a setter that
+  // records its call and leaves the property unset.
+  const cases = [
+    ['Object.prototype.cusip', Object.prototype, 'cusip'],
+    ['Object.prototype.sole', Object.prototype, 'sole'],
+    ['Array.prototype[0]', Array.prototype, '0'],
+    ['Array.prototype[1]', Array.prototype, '1'],
+    ['Object.prototype[2]', Object.prototype, '2'],
+  ];
+  const expected = JSON.parse(JSON.stringify(parseForm13FTable(doc)));
+  for (const [name, target, key] of cases) {
+    await t.test(name, () => {
+      const calls = [];
+      Object.defineProperty(target, key, { set(v) { calls.push(v); }, get() { return 'inherited'; }, configurable: true });
+      let result;
+      try {
+        result = parseForm13FTable(doc);
+      } finally {
+        delete target[key];
       }
-      Object.defineProperty(this, '1', { value: v, writable: true, enumerable: true, configurable: true });
-    },
-    configurable: true,
-  });
-  let outer;
-  try {
-    outer = parseForm13FTable(doc);
-  } finally {
-    delete Array.prototype[1];
+      assert.deepEqual(calls, []);
+      assert.deepEqual(result, expected);
+      assert.ok(Object.hasOwn(result.entries, '1') && Object.hasOwn(result.entries[0], 'cusip'));
+    });
   }
-  assert.ok(inner.length > 0);
-  for (const r of inner) assert.deepEqual(r, expected);
-  assert.deepEqual(outer, expected);
-  assert.deepEqual(parseForm13FTable(doc), expected);
 });
