@@ -158,7 +158,8 @@ napi_value Converter::decode(const DecoderSource& source) {
   if (!get_decoder(env_, environment_, source, decoder, error_)) return nullptr;
   napi_value undefined = nullptr, ignored = nullptr, count = nullptr;
   napi_status st = napi_get_undefined(env_, &undefined);
-  if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(strings_.size()), &count);
+  std::size_t batches = (strings_.size() + kStringsPerPut - 1) / kStringsPerPut;
+  if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(batches), &count);
   if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &count, &ignored);
   for (std::size_t at = 0; st == napi_ok && at < strings_.size(); at += kStringsPerPut) {
     std::size_t n = std::min(kStringsPerPut, strings_.size() - at);

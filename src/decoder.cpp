@@ -9,35 +9,68 @@ namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
 // that returns [start, put, decode]. Numbers are read from n at c.i and
-// strings from s at c.j. A record type with optional fields starts with the
+// strings from the batches that put was given. A record type with optional fields starts with the
 // mask of those present, bit k for its k-th optional field. Each record
 // type and mask gets a function returning one object literal, made on first
 // use, with nested records that have no optional field written inline.
-// Literals make own data properties without running any setter; arrays are
-// created filled (Array.from of an array-like without a prototype) and then
-// only have their own elements replaced, so no index setter of
-// Array.prototype runs either, as with JSON.parse. Where a literal cannot be
+// Literals make own data properties without running any setter, and arrays
+// are literals or are filled where no index setter can run, as with
+// JSON.parse. Where a literal cannot be
 // compiled (the stack nearly exhausted), the record is built by
 // Object.defineProperty and nothing is remembered, so a later call compiles
 // it again.
 constexpr const char* kFactory = R"js((function (types, root) {
   'use strict';
   const from = Array.from, define = Object.defineProperty, compile = Function, quote = JSON.stringify;
+  const names = Object.getOwnPropertyNames, prototypeOf = Object.getPrototypeOf;
+  const ArrayPrototype = Array.prototype, ObjectPrototype = Object.prototype;
   const filled = (k) => from({ __proto__: null, length: k });
-  const count = types.length;
-  const S = (n, s, c) => s[c.j++];
-  const N = (n, s, c) => n[c.i++];
-  const B = (n, s, c) => n[c.i++] !== 0;
-  // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
-  const V = (n, s, c) => {
-    const t = n[c.i++];
-    return t === 0 ? s[c.j++] : t === 3 ? n[c.i++] : t === 2;
+  const indexFree = (o) => {
+    const keys = names(o);
+    for (let x = 0; x < keys.length; x++) {
+      const ch = keys[x].charCodeAt(0);
+      if (ch >= 48 && ch <= 57) return false;
+    }
+    return true;
   };
-  const L = (n, s, c, read) => {
+  // Assigning to a hole of a new array looks the index up on the array's
+  // prototypes, which runs no code while they are the usual two and have no
+  // indexed property; otherwise arrays are made filled, which costs more.
+  const holesAreSafe = () =>
+    prototypeOf(ArrayPrototype) === ObjectPrototype && indexFree(ArrayPrototype) && indexFree(ObjectPrototype);
+  const count = types.length;
+  // Strings come in batches, the arrays of put's arguments.
+  const T = (c) => {
+    if (c.j === c.end) {
+      c.s = c.batches[++c.b];
+      c.j = 0;
+      c.end = c.s.length;
+    }
+    return c.s[c.j++];
+  };
+  const S = (n, c) => T(c);
+  const N = (n, c) => n[c.i++];
+  const B = (n, c) => n[c.i++] !== 0;
+  // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
+  const V = (n, c) => {
+    const t = n[c.i++];
+    return t === 0 ? T(c) : t === 3 ? n[c.i++] : t === 2;
+  };
+  // Short lists are array literals, which cost far less to make.
+  const L = (n, c, read) => {
     const k = n[c.i++];
-    if (k === 0) return [];
-    const a = filled(k);
-    for (let x = 0; x < k; x++) a[x] = read(n, s, c);
+    switch (k) {
+      case 0: return [];
+      case 1: return [read(n, c)];
+      case 2: return [read(n, c), read(n, c)];
+      case 3: return [read(n, c), read(n, c), read(n, c)];
+      case 4: return [read(n, c), read(n, c), read(n, c), read(n, c)];
+      case 5: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
+      case 6: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
+    }
+    if (c.holes === undefined) c.holes = holesAreSafe();
+    const a = c.holes ? new Array(k) : filled(k);
+    for (let x = 0; x < k; x++) a[x] = read(n, c);
     return a;
   };
   const R = filled(count);
@@ -54,12 +87,12 @@ constexpr const char* kFactory = R"js((function (types, root) {
     throw new Error('a list of lists');
   };
   const value = (code, depth) => {
-    if (code === 's') return 's[c.j++]';
+    if (code === 's') return 'T(c)';
     if (code === 'n') return 'n[c.i++]';
     if (code === 'b') return 'n[c.i++]!==0';
-    if (code === 'v') return 'V(n,s,c)';
-    if (typeof code === 'number') return optionals[code] === 0 && depth < 3 ? literal(code, 0, depth + 1) : 'R[' + code + '](n,s,c)';
-    return 'L(n,s,c,' + element(code[0]) + ')';
+    if (code === 'v') return 'V(n,c)';
+    if (typeof code === 'number') return optionals[code] === 0 && depth < 3 ? literal(code, 0, depth + 1) : 'R[' + code + '](n,c)';
+    return 'L(n,c,' + element(code[0]) + ')';
   };
   // The fields of type t present in mask m.
   const present = (t, m, each) => {
@@ -77,38 +110,39 @@ constexpr const char* kFactory = R"js((function (types, root) {
   const reader = (code) => {
     if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
     const read = reader(code[0]);
-    return (n, s, c) => L(n, s, c, read);
+    return (n, c) => L(n, c, read);
   };
-  const slowly = (t, m) => (n, s, c) => {
+  const slowly = (t, m) => (n, c) => {
     const o = {};
     present(t, m, (f) => {
-      define(o, f[0], { __proto__: null, value: reader(f[1])(n, s, c), writable: true, enumerable: true, configurable: true });
+      define(o, f[0], { __proto__: null, value: reader(f[1])(n, c), writable: true, enumerable: true, configurable: true });
     });
     return o;
   };
   for (let t = 0; t < count; t++) {
     const shapes = { __proto__: null };
     const masked = optionals[t] > 0;
-    R[t] = (n, s, c) => {
+    R[t] = (n, c) => {
       const m = masked ? n[c.i++] : 0;
       let made = shapes[m];
-      if (made !== undefined) return made(n, s, c);
+      if (made !== undefined) return made(n, c);
       try {
-        made = compile('R', 'V', 'L', 'S', 'N', 'B', '"use strict";return function(n,s,c){return ' + literal(t, m, 1) + '};')(R, V, L, S, N, B);
+        made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
+          R, T, V, L, S, N, B);
       } catch {
-        return slowly(t, m)(n, s, c);
+        return slowly(t, m)(n, c);
       }
       shapes[m] = made;
-      return made(n, s, c);
+      return made(n, c);
     };
   }
-  let strings = null, p = 0;
-  const start = (k) => { strings = k === 0 ? [] : filled(k); p = 0; };
-  const put = function () { for (let x = 0; x < arguments.length; x++) strings[p++] = arguments[x]; };
+  let batches = null, b = 0;
+  const start = (k) => { batches = filled(k); b = 0; };
+  const put = (...s) => { batches[b++] = s; };
   const decode = (n) => {
-    const s = strings;
-    strings = null;
-    return R[0](n, s, { i: 0, j: 0 });
+    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: undefined };
+    batches = null;
+    return R[0](n, c);
   };
   return [start, put, decode];
 }))js";

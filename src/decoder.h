@@ -35,9 +35,9 @@ struct DecoderSource {
 };
 
 // The three functions of a compiled decoder: start(count) readies it for
-// that many strings, put(...strings) hands them over in order, and
-// decode(numbers) builds the result from the numbers (a Float64Array) and
-// the strings.
+// that many batches of strings, put(...strings) hands one batch over, in
+// order, and decode(numbers) builds the result from the numbers (a
+// Float64Array) and the strings.
 struct Decoder {
   napi_value start = nullptr;
   napi_value put = nullptr;

@@ -82,22 +82,28 @@ test('no setter on a prototype runs: object keys and array indexes are own data 
     ['Object.prototype.sole', Object.prototype, 'sole'],
     ['Array.prototype[0]', Array.prototype, '0'],
     ['Array.prototype[1]', Array.prototype, '1'],
+    ['Array.prototype[9]', Array.prototype, '9'],
     ['Object.prototype[2]', Object.prototype, '2'],
+    ['Object.prototype[11]', Object.prototype, '11'],
   ];
-  const expected = JSON.parse(JSON.stringify(parseForm13FTable(doc)));
+  // Short lists and long ones (twelve entries) are made differently.
+  const long = `<t>${Array.from({ length: 12 }, () => holding({})).join('')}</t>`;
+  const expected = [doc, long].map((d) => JSON.parse(JSON.stringify(parseForm13FTable(d))));
   for (const [name, target, key] of cases) {
     await t.test(name, () => {
       const calls = [];
       Object.defineProperty(target, key, { set(v) { calls.push(v); }, get() { return 'inherited'; }, configurable: true });
-      let result;
+      let results;
       try {
-        result = parseForm13FTable(doc);
+        results = [doc, long].map((d) => parseForm13FTable(d));
       } finally {
         delete target[key];
       }
       assert.deepEqual(calls, []);
-      assert.deepEqual(result, expected);
-      assert.ok(Object.hasOwn(result.entries, '1') && Object.hasOwn(result.entries[0], 'cusip'));
+      assert.deepEqual(results, expected);
+      for (const { entries } of results) {
+        assert.ok(entries.every((e, i) => Object.hasOwn(entries, String(i)) && Object.hasOwn(e, 'cusip')));
+      }
     });
   }
 });
