@@ -5,11 +5,16 @@ const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Worker } = require('node:worker_threads');
 const path = require('node:path');
+const { spawnSync } = require('node:child_process');
 const { parseForm13FTable } = require('..');
 
 const holding = (extra) => `<infoTable><nameOfIssuer>ACME</nameOfIssuer><titleOfClass>COM</titleOfClass><cusip>000123456</cusip>${extra.figi || ''}
   <value>5</value><shrsOrPrnAmt><sshPrnamt>1</sshPrnamt><sshPrnamtType>SH</sshPrnamtType></shrsOrPrnAmt>${extra.putCall || ''}
   <investmentDiscretion>SOLE</investmentDiscretion><votingAuthority><Sole>1</Sole><Shared>0</Shared><None>0</None></votingAuthority></infoTable>`;
+const ownershipDoc = `<ownershipDocument><documentType>4</documentType><periodOfReport>2020-01-01</periodOfReport>
+  <issuer><issuerCik>1</issuerCik><issuerName>A</issuerName><issuerTradingSymbol>A</issuerTradingSymbol></issuer>
+  <reportingOwner><reportingOwnerId><rptOwnerCik>2</rptOwnerCik></reportingOwnerId></reportingOwner>
+  <ownerSignature><signatureName>X</signatureName><signatureDate>2020</signatureDate></ownerSignature></ownershipDocument>`;
 const doc = `<t>${holding({})}${holding({ figi: '<figi>F</figi>' })}${holding({ putCall: '<putCall>Put</putCall>' })}${holding({})}</t>`;
 
 test('objects of different shapes in one result keep their own keys in order', () => {
@@ -106,4 +111,23 @@ test('no setter on a prototype runs: object keys and array indexes are own data 
       }
     });
   }
+});
+
+test('a call that runs out of stack while its objects are compiled leaves later calls their compiled objects', () => {
+  // Near the stack limit the literal that builds an object may fail to
+  // compile; the object is then built property by property. A later call
+  // must compile it again: its objects then share the hidden class of a
+  // literal with the same keys, which objects built property by property
+  // do not.
+  const script = `const { parseOwnershipForm } = require(${JSON.stringify(path.resolve(__dirname, '..'))});
+    const doc = ${JSON.stringify(ownershipDoc)};
+    const nearLimit = () => { try { return nearLimit(); } catch { return parseOwnershipForm(doc); } };
+    const first = nearLimit();
+    const later = parseOwnershipForm(doc);
+    process.stdout.write(JSON.stringify([JSON.stringify(first) === JSON.stringify(later),
+      %HaveSameMap(later.ownerSignatures[0], { name: '', date: '' }),
+      %HaveSameMap(later.issuer, { cik: '', name: '', tradingSymbol: '' })]));`;
+  const r = spawnSync(process.execPath, ['--allow-natives-syntax', '-e', script], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  assert.deepEqual(JSON.parse(r.stdout), [true, true, true]);
 });
