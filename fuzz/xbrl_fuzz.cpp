@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   edgar::xml::ParseResult parsed = edgar::xml::parse_document(text);
   if (!parsed.ok) return 0;
   // Moved once, as a caller would, to check that the facts' pointers survive.
-  edgar::xbrl::XbrlInstance read = edgar::xbrl::parse_xbrl_instance(parsed.document.root());
+  edgar::xbrl::XbrlInstance read = edgar::xbrl::read_xbrl_instance(parsed.document.root());
   edgar::xbrl::XbrlInstance instance = std::move(read);
   volatile std::size_t sink = 0;
   for (const edgar::xbrl::Fact& f : instance.facts) {

@@ -10,7 +10,7 @@ namespace edgar::js {
 const DecoderSource& form13f_decoder() { return decoder_source<form13f::Form13FSubmission>(); }
 
 xml::Outcome<napi_value> bind_form13f(Converter& js, const xml::Node& root) {
-  xml::Outcome<form13f::Form13FSubmission> submission = form13f::parse_form13f_submission(root);
+  xml::Outcome<form13f::Form13FSubmission> submission = form13f::read_form13f_submission(root);
   if (!submission.ok()) return std::move(submission.failure());
   return js.build(submission.value());
 }

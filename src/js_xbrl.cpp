@@ -38,7 +38,7 @@ bool result_fits(const std::vector<xbrl::Fact>& facts) {
 const DecoderSource& xbrl_decoder() { return decoder_source<XbrlResult>(); }
 
 xml::Outcome<napi_value> bind_xbrl(Converter& js, const xml::Node& root) {
-  xbrl::XbrlInstance instance = xbrl::parse_xbrl_instance(root);
+  xbrl::XbrlInstance instance = xbrl::read_xbrl_instance(root);
   if (!result_fits(instance.facts)) {
     return xml::ReaderFailure{"the facts of this instance, each with its own copy of its context, are too large for one result"};
   }

@@ -130,9 +130,9 @@ struct CoverPage {
 };
 
 // Reads a coverPage element.
-xml::Outcome<CoverPage> parse_cover_page(const xml::Node& cover_page);
+xml::Outcome<CoverPage> read_cover_page(const xml::Node& cover_page);
 
 // Reads the first otherManager child of parent; absent when there is none.
-std::optional<OtherManager> parse_other_manager(const xml::Node& parent);
+std::optional<OtherManager> read_other_manager(const xml::Node& parent);
 
 }  // namespace edgar::form13f

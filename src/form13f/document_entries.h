@@ -29,6 +29,6 @@ struct DocumentEntry {
 
 // Every document of every documents child of a formData element, in
 // document order. Never fails.
-std::vector<DocumentEntry> parse_document_entries(const xml::Node& form_data);
+std::vector<DocumentEntry> read_document_entries(const xml::Node& form_data);
 
 }  // namespace edgar::form13f

@@ -118,6 +118,6 @@ struct HeaderData {
 };
 
 // Reads the headerData child of the document's root element.
-xml::Outcome<HeaderData> parse_header_data(const xml::Node& root);
+xml::Outcome<HeaderData> read_header_data(const xml::Node& root);
 
 }  // namespace edgar::form13f

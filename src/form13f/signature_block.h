@@ -35,6 +35,6 @@ struct SignatureBlock {
 };
 
 // Reads the signatureBlock child of a formData element.
-xml::Outcome<SignatureBlock> parse_signature_block(const xml::Node& form_data);
+xml::Outcome<SignatureBlock> read_signature_block(const xml::Node& form_data);
 
 }  // namespace edgar::form13f

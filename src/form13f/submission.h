@@ -50,10 +50,10 @@ struct Form13FSubmission {
 
 // Reads a formData element: cover page, signature block, summary page and
 // documents, in that order, stopping at the first failure.
-xml::Outcome<FormData> parse_form_data(const xml::Node& form_data);
+xml::Outcome<FormData> read_form_data(const xml::Node& form_data);
 
 // Reads the whole document from its root element, whatever the root's name.
 // Every header check comes before any form data check.
-xml::Outcome<Form13FSubmission> parse_form13f_submission(const xml::Node& root);
+xml::Outcome<Form13FSubmission> read_form13f_submission(const xml::Node& root);
 
 }  // namespace edgar::form13f

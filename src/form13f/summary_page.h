@@ -49,9 +49,9 @@ struct SummaryPage {
 
 // Reads the summaryPage child of a formData element; absent when the form
 // data has none (a notice filing has no summary page).
-xml::Outcome<std::optional<SummaryPage>> parse_summary_page(const xml::Node& form_data);
+xml::Outcome<std::optional<SummaryPage>> read_summary_page(const xml::Node& form_data);
 
 // Every otherManager2 of every otherManagers2Info child, in document order.
-std::vector<OtherManagerEntry> parse_other_manager_entries(const xml::Node& summary_page);
+std::vector<OtherManagerEntry> read_other_manager_entries(const xml::Node& summary_page);
 
 }  // namespace edgar::form13f

@@ -86,8 +86,8 @@ struct DerivativeTable {
 };
 
 // Never fails: every entry element gives one record, however empty.
-DerivativeTable parse_derivative_table(const xml::Node& table);
-DerivativeTransaction parse_derivative_transaction(const xml::Node& element);
-DerivativeHolding parse_derivative_holding(const xml::Node& element);
+DerivativeTable read_derivative_table(const xml::Node& table);
+DerivativeTransaction read_derivative_transaction(const xml::Node& element);
+DerivativeHolding read_derivative_holding(const xml::Node& element);
 
 }  // namespace edgar::ownership

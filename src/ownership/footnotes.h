@@ -40,10 +40,10 @@ struct OwnerSignature {
 
 // The `footnote` children of every `footnotes` child of root, concatenated
 // in document order. Never fails; nothing is deduplicated.
-std::vector<Footnote> parse_footnotes(const xml::Node& root);
+std::vector<Footnote> read_footnotes(const xml::Node& root);
 // Every `ownerSignature` child of root; the first unreadable one is the
 // failure.
-xml::Outcome<std::vector<OwnerSignature>> parse_owner_signatures(const xml::Node& root);
-xml::Outcome<OwnerSignature> parse_owner_signature(const xml::Node& element);
+xml::Outcome<std::vector<OwnerSignature>> read_owner_signatures(const xml::Node& root);
+xml::Outcome<OwnerSignature> read_owner_signature(const xml::Node& element);
 
 }  // namespace edgar::ownership

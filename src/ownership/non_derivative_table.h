@@ -67,8 +67,8 @@ struct NonDerivativeTable {
 };
 
 // Never fails: every entry element gives one record, however empty.
-NonDerivativeTable parse_non_derivative_table(const xml::Node& table);
-NonDerivativeTransaction parse_non_derivative_transaction(const xml::Node& element);
-NonDerivativeHolding parse_non_derivative_holding(const xml::Node& element);
+NonDerivativeTable read_non_derivative_table(const xml::Node& table);
+NonDerivativeTransaction read_non_derivative_transaction(const xml::Node& element);
+NonDerivativeHolding read_non_derivative_holding(const xml::Node& element);
 
 }  // namespace edgar::ownership

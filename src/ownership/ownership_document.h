@@ -1,4 +1,4 @@
-// parse_ownership_document: the reader of Forms 3, 4 and 5 in their XML
+// read_ownership_document: the reader of Forms 3, 4 and 5 in their XML
 // form. It reads the direct children of the root element whatever the root
 // is called.
 #pragma once
@@ -77,7 +77,7 @@ struct OwnershipDocument {
 
 // Reads in a fixed order and stops at the first failure, so that order
 // decides the message when several required parts are missing.
-xml::Outcome<OwnershipDocument> parse_ownership_document(const xml::Node& root);
-xml::Outcome<Issuer> parse_issuer(const xml::Node& issuer);
+xml::Outcome<OwnershipDocument> read_ownership_document(const xml::Node& root);
+xml::Outcome<Issuer> read_issuer(const xml::Node& issuer);
 
 }  // namespace edgar::ownership

@@ -88,8 +88,8 @@ struct ReportingOwner {
 
 // Every `reportingOwner` child of root, in document order. Fails when there
 // is none or when any one of them cannot be read.
-xml::Outcome<std::vector<ReportingOwner>> parse_reporting_owners(const xml::Node& root);
+xml::Outcome<std::vector<ReportingOwner>> read_reporting_owners(const xml::Node& root);
 // Fails without a `reportingOwnerId` holding `rptOwnerCik` text.
-xml::Outcome<ReportingOwner> parse_reporting_owner(const xml::Node& element);
+xml::Outcome<ReportingOwner> read_reporting_owner(const xml::Node& element);
 
 }  // namespace edgar::ownership

@@ -125,17 +125,17 @@ struct UnderlyingSecurity {
 };
 
 // The value field named name among parent's children.
-std::optional<FootnotedValue> parse_footnoted_value(const xml::Node& parent, std::string_view name);
+std::optional<FootnotedValue> read_footnoted_value(const xml::Node& parent, std::string_view name);
 // The `id` attributes of element's direct `footnoteId` children.
-FootnoteIds parse_footnote_ids(const xml::Node& element);
+FootnoteIds read_footnote_ids(const xml::Node& element);
 
 // Each reads the child of parent that carries the record's element name.
-std::optional<HoldingCoding> parse_holding_coding(const xml::Node& parent);
-std::optional<TransactionCoding> parse_transaction_coding(const xml::Node& parent);
+std::optional<HoldingCoding> read_holding_coding(const xml::Node& parent);
+std::optional<TransactionCoding> read_transaction_coding(const xml::Node& parent);
 // `transactionTotalValue` is read only when with_total_value is set.
-std::optional<TransactionAmounts> parse_transaction_amounts(const xml::Node& parent, bool with_total_value);
-std::optional<PostTransactionAmounts> parse_post_transaction_amounts(const xml::Node& parent);
-std::optional<OwnershipNature> parse_ownership_nature(const xml::Node& parent);
-std::optional<UnderlyingSecurity> parse_underlying_security(const xml::Node& parent);
+std::optional<TransactionAmounts> read_transaction_amounts(const xml::Node& parent, bool with_total_value);
+std::optional<PostTransactionAmounts> read_post_transaction_amounts(const xml::Node& parent);
+std::optional<OwnershipNature> read_ownership_nature(const xml::Node& parent);
+std::optional<UnderlyingSecurity> read_underlying_security(const xml::Node& parent);
 
 }  // namespace edgar::ownership

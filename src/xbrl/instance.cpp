@@ -2,7 +2,7 @@
 
 namespace edgar::xbrl {
 
-XbrlInstance parse_xbrl_instance(const xml::Node& root) {
+XbrlInstance read_xbrl_instance(const xml::Node& root) {
   XbrlInstance out;
   std::string_view dimension_ns = dimension_namespace(root);
   out.units = read_units(root);

@@ -1,4 +1,4 @@
-// parse_xbrl_instance: the XBRL reader's entry. Units and contexts are
+// read_xbrl_instance: the XBRL reader's entry. Units and contexts are
 // indexed first, so that a fact may refer to either wherever it stands,
 // then the facts are read against them.
 #pragma once
@@ -29,6 +29,6 @@ struct XbrlInstance {
 
 // Reads the instance below the root element, whatever the root is called.
 // Never fails: what cannot be read is left out.
-XbrlInstance parse_xbrl_instance(const xml::Node& root);
+XbrlInstance read_xbrl_instance(const xml::Node& root);
 
 }  // namespace edgar::xbrl
