@@ -156,23 +156,25 @@ napi_value Converter::decode(const DecoderSource& source) {
   if (failed()) return nullptr;
   Decoder decoder;
   if (!get_decoder(env_, environment_, source, decoder, error_)) return nullptr;
-  napi_value undefined = nullptr, ignored = nullptr, count = nullptr;
+  napi_value undefined = nullptr, ignored = nullptr;
   napi_status st = napi_get_undefined(env_, &undefined);
-  std::size_t batches = (strings_.size() + kStringsPerPut - 1) / kStringsPerPut;
-  if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(batches), &count);
-  if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &count, &ignored);
-  for (std::size_t at = 0; st == napi_ok && at < strings_.size(); at += kStringsPerPut) {
-    std::size_t n = std::min(kStringsPerPut, strings_.size() - at);
-    st = napi_call_function(env_, undefined, decoder.put, n, strings_.data() + at, &ignored);
+  // Every batch but the last goes through put; the last one with decode.
+  std::size_t last = strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
+  if (last > 0) {
+    napi_value count = nullptr;
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(last / kStringsPerPut), &count);
+    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &count, &ignored);
+    for (std::size_t at = 0; st == napi_ok && at < last; at += kStringsPerPut) {
+      st = napi_call_function(env_, undefined, decoder.put, kStringsPerPut, strings_.data() + at, &ignored);
+    }
   }
-  void* data = nullptr;
-  napi_value buffer = nullptr, numbers = nullptr, result = nullptr;
-  if (st == napi_ok) st = napi_create_arraybuffer(env_, numbers_.size() * sizeof(double), &data, &buffer);
+  napi_value numbers = nullptr, result = nullptr;
+  if (st == napi_ok) st = make_numbers(numbers);
   if (st == napi_ok) {
-    if (!numbers_.empty()) std::memcpy(data, numbers_.data(), numbers_.size() * sizeof(double));
-    st = napi_create_typedarray(env_, napi_float64_array, numbers_.size(), buffer, 0, &numbers);
+    // The numbers, then the last batch, as decode's arguments.
+    strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), numbers);
+    st = napi_call_function(env_, undefined, decoder.decode, strings_.size() - last, strings_.data() + last, &result);
   }
-  if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.decode, 1, &numbers, &result);
   if (st != napi_ok) {
     CallError e{st, "Failed to build the result", nullptr};
     bool pending = false;
@@ -181,6 +183,23 @@ napi_value Converter::decode(const DecoderSource& source) {
     return nullptr;
   }
   return result;
+}
+
+// The numbers of the tape as a Float64Array: the environment's kept one when
+// they fit, which saves small calls an allocation; the decoder reads only as
+// many as it was written.
+napi_status Converter::make_numbers(napi_value& out) {
+  std::size_t bytes = numbers_.size() * sizeof(double);
+  void* data = nullptr;
+  if (environment_ != nullptr && (out = environment_->numbers(env_, bytes, data)) != nullptr) {
+    if (bytes > 0) std::memcpy(data, numbers_.data(), bytes);
+    return napi_ok;
+  }
+  napi_value buffer = nullptr;
+  napi_status st = napi_create_arraybuffer(env_, bytes, &data, &buffer);
+  if (st != napi_ok) return st;
+  if (bytes > 0) std::memcpy(data, numbers_.data(), bytes);
+  return napi_create_typedarray(env_, napi_float64_array, numbers_.size(), buffer, 0, &out);
 }
 
 }  // namespace edgar::js

@@ -55,6 +55,7 @@ class Converter {
   void string(std::string_view text);
   bool fail(napi_status status, std::string message);
   napi_value decode(const DecoderSource& source);
+  napi_status make_numbers(napi_value& out);
 
   void write(std::string_view v) { string(v); }
   void write(std::int32_t v) { number(v); }

@@ -139,7 +139,13 @@ constexpr const char* kFactory = R"js((function (types, root) {
   let batches = null, b = 0;
   const start = (k) => { batches = filled(k); b = 0; };
   const put = (...s) => { batches[b++] = s; };
-  const decode = (n) => {
+  // The last batch (the only one of most results) comes with the numbers.
+  const decode = (n, ...s) => {
+    if (batches === null) {
+      batches = [s];
+    } else {
+      batches[b++] = s;
+    }
     const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: undefined };
     batches = null;
     return R[0](n, c);

@@ -35,9 +35,10 @@ struct DecoderSource {
 };
 
 // The three functions of a compiled decoder: start(count) readies it for
-// that many batches of strings, put(...strings) hands one batch over, in
-// order, and decode(numbers) builds the result from the numbers (a
-// Float64Array) and the strings.
+// that many batches of strings before the last, put(...strings) hands one of
+// them over, in order, and decode(numbers, ...strings) takes the last batch
+// and builds the result from the numbers (a Float64Array) and the strings.
+// A result with one batch of strings or none needs decode alone.
 struct Decoder {
   napi_value start = nullptr;
   napi_value put = nullptr;

@@ -8,6 +8,8 @@ namespace {
 // The text of documents up to about a third of this (three bytes are kept
 // per UTF-16 unit) is read into the kept buffer.
 constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
+// The numbers of small results' tapes are copied into one kept array.
+constexpr std::size_t kKeptNumberBytes = std::size_t{1} << 16;
 void delete_environment(napi_env, void* data, void*) { delete static_cast<Environment*>(data); }
 
 }  // namespace
@@ -55,6 +57,27 @@ void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
 
 Environment::~Environment() {
   for (const KeptDecoder& d : decoders_) napi_delete_reference(env_, d.functions);
+  if (numbers_ != nullptr) napi_delete_reference(env_, numbers_);
+}
+
+napi_value Environment::numbers(napi_env env, std::size_t bytes, void*& data) {
+  if (bytes > kKeptNumberBytes) return nullptr;
+  napi_value array = nullptr;
+  if (numbers_ == nullptr) {
+    if (numbers_tried_) return nullptr;
+    numbers_tried_ = true;
+    napi_value buffer = nullptr;
+    if (napi_create_arraybuffer(env, kKeptNumberBytes, &numbers_data_, &buffer) != napi_ok ||
+        napi_create_typedarray(env, napi_float64_array, kKeptNumberBytes / sizeof(double), buffer, 0, &array) != napi_ok ||
+        napi_create_reference(env, array, 1, &numbers_) != napi_ok) {
+      numbers_ = nullptr;
+      return nullptr;
+    }
+  } else if (napi_get_reference_value(env, numbers_, &array) != napi_ok) {
+    return nullptr;
+  }
+  data = numbers_data_;
+  return array;
 }
 
 napi_value Environment::decoder(napi_env env, const void* key) const {

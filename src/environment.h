@@ -30,6 +30,10 @@ class Environment {
   napi_value decoder(napi_env env, const void* key) const;
   void keep_decoder(napi_env env, const void* key, napi_value functions);
 
+  // The kept Float64Array for the numbers of a result tape and its data,
+  // when bytes fit in it; null otherwise.
+  napi_value numbers(napi_env env, std::size_t bytes, void*& data);
+
   // A text buffer of at least capacity bytes, the kept one when it is
   // large enough; its capacity replaces the argument.
   std::unique_ptr<char[]> take_text(std::size_t& capacity);
@@ -51,6 +55,9 @@ class Environment {
   };
   napi_env env_ = nullptr;
   std::vector<KeptDecoder> decoders_;
+  napi_ref numbers_ = nullptr;
+  void* numbers_data_ = nullptr;
+  bool numbers_tried_ = false;
 };
 
 }  // namespace edgar::js
