@@ -127,12 +127,18 @@ function main() {
       for (const n of names) row.ms[n] = median(ms[n]) / perCall;
       if (o.memory) {
         const first = w.docs.length === 1 ? w.file : path.join(w.file, '00000.xml');
-        for (const n of names) {
+        const peak = (n, warm) => {
           const input = n === 'JSON.parse' ? w.jsonFile : first;
-          const r = spawnSync(process.execPath, ['--expose-gc', path.join(__dirname, 'memory.js'), n, w.fn, input], { encoding: 'utf8' });
+          const args = ['--expose-gc', path.join(__dirname, 'memory.js'), n, w.fn, input, ...(warm ? ['warm'] : [])];
+          const r = spawnSync(process.execPath, args, { encoding: 'utf8' });
           if (r.status !== 0) throw new Error(`memory run of ${n} on ${w.name} failed:\n${r.stderr}`);
-          row.peak[n] = JSON.parse(r.stdout).peak;
-        }
+          return JSON.parse(r.stdout).peak;
+        };
+        for (const n of names) row.peak[n] = peak(n, false);
+        row.xmlBytes = fs.statSync(first).size;
+        // A warm call, after one call of the same document, for the
+        // workloads of many small documents.
+        if (entry.perCall) row.warmPeak = { 'edgar-xml': peak('edgar-xml', true), 'JSON.parse': peak('JSON.parse', true) };
       }
       results.push(row);
       w.docs = null;
@@ -140,12 +146,13 @@ function main() {
       list[list.indexOf(entry)] = w;
     }
     printTable(results, o);
-    printTargets(results);
+    let cpp = null;
     if (o.cpp) {
       const inputs = list.map((w) => ({ name: w.name, path: w.file }));
-      const cpp = runCpp(inputs, o.smoke ? 1 : o.quick ? 5 : 11, log);
+      cpp = runCpp(inputs, o.smoke ? 1 : o.quick ? 5 : 11, log);
       if (cpp) printCpp(cpp);
     }
+    printTargets(results, cpp);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

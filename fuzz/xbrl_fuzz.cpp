@@ -39,9 +39,9 @@ std::size_t touch(const edgar::xbrl::InstanceRecord& r) {
   sum += touch(d.entity_name) + touch(d.cik) + touch(d.document_type) + touch(d.period_end_date) +
          touch(d.fiscal_year_focus) + touch(d.fiscal_period_focus);
   for (const auto& c : r.contexts) {
-    sum += touch(c.id) + touch(c.scheme) + touch(c.identifier) + touch(c.period.instant) +
+    sum += touch(c.id) + touch(c.entity.scheme) + touch(c.entity.identifier) + touch(c.period.instant) +
            touch(c.period.start_date) + touch(c.period.end_date);
-    for (const auto& m : c.dimensions) sum += touch(m.dimension) + touch(m.dimension_ns) + touch(m.member) + touch(m.member_ns);
+    for (const auto& m : c.dimensions) sum += touch(m.kind) + touch(m.container) + touch(m.dimension) + touch(m.dimension_ns) + touch(m.member) + touch(m.member_ns);
   }
   for (const auto& u : r.units) sum += touch(u.id) + touch(u.measures) + touch(u.numerator) + touch(u.denominator);
   auto check = [&](const std::optional<std::int32_t>& tuple) {
@@ -49,14 +49,14 @@ std::size_t touch(const edgar::xbrl::InstanceRecord& r) {
   };
   for (const auto& f : r.facts) {
     sum += touch(f.concept_name) + touch(f.prefix) + touch(f.ns) + touch(f.context_ref) + touch(f.unit_ref) +
-           touch(f.decimals) + touch(f.precision) + touch(f.id) + touch(f.text);
+           touch(f.decimals) + touch(f.precision) + touch(f.id) + touch(f.text) + touch(f.value.text);
     check(f.tuple);
   }
   for (const auto& t : r.tuples) {
     sum += touch(t.concept_name) + touch(t.prefix) + touch(t.ns) + touch(t.id);
     check(t.parent);
   }
-  for (const auto& n : r.footnotes) sum += touch(n.id) + touch(n.label) + touch(n.role) + touch(n.lang) + touch(std::string_view(n.text)) + touch(n.fact_ids);
+  for (const auto& n : r.footnotes) sum += touch(n.id) + touch(n.label) + touch(n.role) + touch(n.lang) + touch(n.text) + touch(n.fact_ids);
   return sum;
 }
 
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   edgar::xml::ParseResult parsed = edgar::xml::parse_document(text);
   if (!parsed.ok) return 0;
   // Moved once, as a caller would, to check that the facts' pointers survive.
-  edgar::xbrl::XbrlInstance read = edgar::xbrl::parse_xbrl_instance(parsed.document.root());
+  edgar::xbrl::XbrlInstance read = edgar::xbrl::read_xbrl_instance(parsed.document.root());
   edgar::xbrl::XbrlInstance instance = std::move(read);
   for (const edgar::xbrl::Fact& f : instance.facts) {
     const edgar::xbrl::FactContext& c = *f.context;

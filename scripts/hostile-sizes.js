@@ -102,6 +102,28 @@ const CASES = {
       assert.equal(r.remarks.slice(0, 3), '\u00e9\u00e9\u00e9');
     },
   },
+  // V8 makes a string from at most 0x1fffffe8 bytes of UTF-8, half a
+  // gibibyte, though far longer texts fit as one-byte or two-byte strings.
+  'string-over-utf8-limit-latin1': {
+    what: 'ownership document whose remarks are 268,435,445 characters \u00e9 (just over 512 MiB of UTF-8)',
+    fn: 'parseOwnershipForm',
+    size: 268435445,
+    build: (n) => documents.ownershipForm({ remarks: '\u00e9'.repeat(n) }),
+    check: (r, n) => {
+      assert.equal(r.remarks.length, n);
+      assert.equal(r.remarks, '\u00e9'.repeat(n));
+    },
+  },
+  'string-over-utf8-limit-utf16': {
+    what: 'ownership document whose remarks are 178,956,971 characters \u4e2d (just over 512 MiB of UTF-8)',
+    fn: 'parseOwnershipForm',
+    size: 178956971,
+    build: (n) => documents.ownershipForm({ remarks: '\u4e2d'.repeat(n - 1) + '\u{1f600}' }),
+    check: (r, n) => {
+      assert.equal(r.remarks.length, n + 1);
+      assert.equal(r.remarks, '\u4e2d'.repeat(n - 1) + '\u{1f600}');
+    },
+  },
 };
 
 // The whole-instance reader (edgar-xml/xbrl): many facts and contexts,

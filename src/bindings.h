@@ -1,5 +1,5 @@
 // One binding per exported function: it runs the filing reader on the root
-// element and converts its record.
+// element and converts its record; and the decoder of each result.
 #pragma once
 
 #include "call_frame.h"
@@ -32,5 +32,11 @@ struct XbrlInstanceBinding final : StreamBinding {
   xml::RootChildReader& child_reader() override { return reader; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
+
+const DecoderSource& form13f_decoder();
+const DecoderSource& form13f_table_decoder();
+const DecoderSource& ownership_decoder();
+const DecoderSource& xbrl_decoder();
+const DecoderSource& xbrl_instance_decoder();
 
 }  // namespace edgar::js

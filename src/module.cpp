@@ -2,9 +2,11 @@
 // the exports object of every JavaScript environment that loads the module.
 #include <napi.h>
 
+#include <span>
 #include <string>
 
 #include "bindings.h"
+#include "environment.h"
 
 namespace edgar::js {
 namespace {
@@ -34,27 +36,39 @@ struct ExportEntry {
   const char* js_name;
   const char* native_name;
   napi_callback callback;
+  const DecoderSource& (*decoder)();
 };
 
 // The export table, in registration order. It is constant, so the module
 // keeps no mutable state at all.
 constexpr ExportEntry kExports[] = {
-    {"parseForm13F", "parse_form13f", parse_form13f},
-    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table},
-    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form},
-    {"parseXbrl", "parse_xbrl", parse_xbrl},
+    {"parseForm13F", "parse_form13f", parse_form13f, form13f_decoder},
+    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table, form13f_table_decoder},
+    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form, ownership_decoder},
+    {"parseXbrl", "parse_xbrl", parse_xbrl, xbrl_decoder},
 };
 
 // Functions of the subpath exports, which re-export them: defined on the
 // addon's exports too, but not enumerable, so that the main entry still
 // lists exactly the four functions above.
 constexpr ExportEntry kSubpathExports[] = {
-    {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance},
+    {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, xbrl_instance_decoder},
 };
 
 }  // namespace
 
 Napi::Object init(Napi::Env env, Napi::Object exports) {
+  // The decoders are compiled now, while the stack is shallow, so that the
+  // first call of each function finds its decoder ready; one that fails to
+  // compile here is compiled by its first call.
+  Environment* environment = Environment::of(env);
+  for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kSubpathExports)}) {
+    for (const ExportEntry& e : table) {
+      Decoder decoder;
+      CallError ignored;  // its exception, if any, is taken and dropped
+      if (environment != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
+    }
+  }
   for (const ExportEntry& e : kExports) {
     napi_value fn = nullptr;
     napi_status st = napi_create_function(env, e.js_name, NAPI_AUTO_LENGTH, e.callback, nullptr, &fn);

@@ -25,21 +25,26 @@ using Labels = std::unordered_multimap<std::string_view, std::size_t, xml::Keyed
 constexpr std::size_t kJoinsPerLinkElement = 8;
 
 // The footnote's text: its own, or for XHTML content the texts of its
-// elements in document order, trimmed.
-std::string footnote_text(const xml::Node& footnote) {
-  std::string out;
+// elements in document order, trimmed. A single piece stays a view into the
+// document; only a joined text is kept in joined.
+std::string_view footnote_text(const xml::Node& footnote, std::deque<std::string>& joined) {
+  std::vector<std::string_view> pieces;
   std::vector<const xml::Node*> pending{&footnote};
   while (!pending.empty()) {
     const xml::Node* n = pending.back();
     pending.pop_back();
-    if (xml::Text t = xml::element_text(*n)) out.append(*t);
+    if (xml::Text t = xml::element_text(*n); t && !t->empty()) pieces.push_back(*t);
     std::size_t first = pending.size();
     for (const xml::Node& c : xml::children(*n)) {
       if (c.is_element()) pending.push_back(&c);
     }
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
   }
-  return std::string(xml::trim_text(out));
+  if (pieces.empty()) return {};
+  if (pieces.size() == 1) return xml::trim_text(pieces[0]);
+  std::string& text = joined.emplace_back();
+  for (std::string_view p : pieces) text.append(p);
+  return xml::trim_text(text);
 }
 
 // The fact id a locator points at: the fragment of its href.
@@ -56,7 +61,8 @@ struct PairHash {
 
 }  // namespace
 
-std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std::vector<Footnote>& footnotes) {
+std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std::vector<Footnote>& footnotes,
+                                                     std::deque<std::string>& joined_texts) {
   std::vector<std::string_view> loc_ids;
   Labels locs, notes;
   std::vector<std::pair<std::string_view, std::string_view>> arcs;
@@ -73,7 +79,7 @@ std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std:
       if (!label) continue;
       notes.emplace(*label, footnotes.size());
       footnotes.push_back(Footnote{attribute(e, {}, "id"), *label, attribute(e, kXlinkNs, "role"),
-                                   attribute(e, kXmlNs, "lang"), footnote_text(e), {}});
+                                   attribute(e, kXmlNs, "lang"), footnote_text(e, joined_texts), {}});
     } else if (e.name() == "footnoteArc") {
       xml::Text from = attribute(e, kXlinkNs, "from"), to = attribute(e, kXlinkNs, "to");
       if (from && to) arcs.emplace_back(*from, *to);

@@ -55,8 +55,8 @@ void read_members(const xml::Node& container, bool in_scenario, NamespaceScope& 
     if (!dimension) continue;  // a member that names no dimension qualifies nothing
     scope.enter(m);
     DimensionMember d;
-    d.typed = !explicit_member;
-    d.in_scenario = in_scenario;
+    d.kind = explicit_member ? "explicit" : "typed";
+    d.container = in_scenario ? "scenario" : "segment";
     d.dimension = xml::trim_text(*dimension);
     d.dimension_ns = scope.resolve(d.dimension);
     if (explicit_member) {
@@ -104,6 +104,8 @@ InstanceFact read_item(const xml::Node& e, std::string_view context_ref) {
     if (into != nullptr && !*into) *into = a.value();
   }
   f.text = trimmed_text(e);
+  // A nil or empty fact has the empty text, so its value is "".
+  f.value = xml::typed_value(f.text);
   return f;
 }
 
@@ -162,7 +164,7 @@ void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
   } else if (is(child, kLinkbaseNs, "schemaRef")) {
     if (xml::Text href = attribute(child, kXlinkNs, "href")) record_.schema_refs.push_back(xml::trim_text(*href));
   } else if (is(child, kLinkbaseNs, "footnoteLink")) {
-    failure_ = read_footnote_link(child, record_.footnotes);
+    failure_ = read_footnote_link(child, record_.footnotes, record_.joined_texts);
   } else if (child.ns() != kInstanceNs && child.ns() != kLinkbaseNs) {
     read_tuple(child);
   }
@@ -177,8 +179,8 @@ void InstanceReader::read_context(const xml::Node& context) {
   scope_.enter(context);
   if (const xml::Node* entity = first_child(context, kInstanceNs, "entity")) {
     if (const xml::Node* identifier = first_child(*entity, kInstanceNs, "identifier")) {
-      c.scheme = attribute(*identifier, {}, "scheme").value_or(std::string_view{});
-      c.identifier = trimmed_text(*identifier);
+      c.entity.scheme = attribute(*identifier, {}, "scheme").value_or(std::string_view{});
+      c.entity.identifier = trimmed_text(*identifier);
     }
     scope_.enter(*entity);
     for (const xml::Node& s : xml::children(*entity)) {
