@@ -109,6 +109,9 @@ class Converter {
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
   std::uint32_t short_strings_ = 0;
+  // The text of the last string made: the same view again (an XBRL fact's
+  // text value and its lexical text) takes the same string.
+  std::string_view last_text_;
 };
 
 }  // namespace edgar::js
