@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "xbrl/namespaces.h"
 #include "xml/hash.h"
@@ -16,13 +17,14 @@
 namespace edgar::xbrl {
 namespace {
 
-using Labels = std::unordered_multimap<std::string_view, std::size_t, xml::KeyedHash>;
+// A label to the locators or footnotes that carry it, in document order.
+using Labels = std::unordered_map<std::string_view, std::vector<std::size_t>, xml::KeyedHash>;
 
 // Every locator an arc reaches is one step, whether it joins a new fact or
 // not. A link may take at most this many steps per locator, arc and
 // footnote it holds, so that labels shared by many locators and footnotes
 // cannot multiply into a huge result or a long search.
-constexpr std::size_t kJoinsPerLinkElement = 8;
+constexpr std::size_t kStepsPerLinkElement = 8;
 
 // The footnote's text: its own, or for XHTML content the texts of its
 // elements in document order, trimmed. A single piece stays a view into the
@@ -73,11 +75,11 @@ std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std:
     if (e.name() == "loc") {
       xml::Text href = attribute(e, kXlinkNs, "href");
       if (!label || !href) continue;
-      locs.emplace(*label, loc_ids.size());
+      locs[*label].push_back(loc_ids.size());
       loc_ids.push_back(fragment(xml::trim_text(*href)));
     } else if (e.name() == "footnote") {
       if (!label) continue;
-      notes.emplace(*label, footnotes.size());
+      notes[*label].push_back(footnotes.size());
       footnotes.push_back(Footnote{attribute(e, {}, "id"), *label, attribute(e, kXlinkNs, "role"),
                                    attribute(e, kXmlNs, "lang"), footnote_text(e, joined_texts), {}});
     } else if (e.name() == "footnoteArc") {
@@ -86,20 +88,18 @@ std::optional<xml::ReaderFailure> read_footnote_link(const xml::Node& link, std:
     }
   }
 
-  std::size_t budget = kJoinsPerLinkElement * (loc_ids.size() + arcs.size() + (footnotes.size() - first));
+  std::size_t budget = kStepsPerLinkElement * (loc_ids.size() + arcs.size() + (footnotes.size() - first));
   std::size_t steps = 0;
   std::unordered_set<std::pair<std::size_t, std::string_view>, PairHash> joined;
   for (const auto& [from, to] : arcs) {
-    auto [notes_begin, notes_end] = notes.equal_range(to);
-    for (auto n = notes_begin; n != notes_end; ++n) {
-      auto [locs_begin, locs_end] = locs.equal_range(from);
-      for (auto l = locs_begin; l != locs_end; ++l) {
+    auto n = notes.find(to), l = locs.find(from);
+    if (n == notes.end() || l == locs.end()) continue;
+    for (std::size_t note : n->second) {
+      for (std::size_t loc : l->second) {
         if (++steps > budget) {
           return xml::ReaderFailure{"a footnote link joins far more facts to its footnotes than it has locators and arcs"};
         }
-        std::string_view fact_id = loc_ids[l->second];
-        if (!joined.emplace(n->second, fact_id).second) continue;
-        footnotes[n->second].fact_ids.push_back(fact_id);
+        if (joined.emplace(note, loc_ids[loc]).second) footnotes[note].fact_ids.push_back(loc_ids[loc]);
       }
     }
   }
