@@ -230,6 +230,11 @@ test('footnotes with the facts their links join to them', async (t) => {
     }]);
   });
 
+  await t.test('locators sharing a label join their facts in document order', () => {
+    const [fn] = read(link(loc('a', 'f3') + loc('a', 'f1') + loc('a', 'f2') + note('n', 'x') + arc('a', 'n')));
+    assert.deepEqual(fn.factIds, ['f3', 'f1', 'f2']);
+  });
+
   await t.test('XHTML content gives the texts of its elements', () => {
     const [fn] = read(link(note('n', '<xhtml:span xmlns:xhtml="http://www.w3.org/1999/xhtml">As of </xhtml:span><xhtml:b xmlns:xhtml="http://www.w3.org/1999/xhtml">2023</xhtml:b>')));
     assert.equal(fn.text, 'As of 2023');
