@@ -1,11 +1,12 @@
 // libFuzzer harness: any text, parsed and read as an XBRL instance, by the
-// facts reader over the whole tree and by the whole-instance reader one
-// child of the root at a time. Run with ASan/UBSan: facts keep views into
-// the document and pointers into the unit and context tables, and the
-// whole-instance records keep views of nodes already released, which must
-// all stay valid until conversion.
+// facts reader and by the whole-instance reader. Run with ASan/UBSan: facts
+// keep views into the document and pointers into the unit and context
+// tables, and the whole-instance records keep views of nodes already
+// released, which must all stay valid until conversion. The facts read one
+// child of the root at a time must equal those read from the whole tree.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,20 +45,38 @@ std::size_t touch(const edgar::xbrl::InstanceRecord& r) {
     for (const auto& m : c.dimensions) sum += touch(m.kind) + touch(m.container) + touch(m.dimension) + touch(m.dimension_ns) + touch(m.member) + touch(m.member_ns);
   }
   for (const auto& u : r.units) sum += touch(u.id) + touch(u.measures) + touch(u.numerator) + touch(u.denominator);
-  auto check = [&](const std::optional<std::int32_t>& tuple) {
+  auto in_range = [&](const std::optional<std::int32_t>& tuple) {
     if (tuple && (*tuple < 0 || static_cast<std::size_t>(*tuple) >= r.tuples.size())) __builtin_trap();
   };
   for (const auto& f : r.facts) {
     sum += touch(f.concept_name) + touch(f.prefix) + touch(f.ns) + touch(f.context_ref) + touch(f.unit_ref) +
            touch(f.decimals) + touch(f.precision) + touch(f.id) + touch(f.text) + touch(f.value.text);
-    check(f.tuple);
+    in_range(f.tuple);
   }
   for (const auto& t : r.tuples) {
     sum += touch(t.concept_name) + touch(t.prefix) + touch(t.ns) + touch(t.id);
-    check(t.parent);
+    in_range(t.parent);
   }
   for (const auto& n : r.footnotes) sum += touch(n.id) + touch(n.label) + touch(n.role) + touch(n.lang) + touch(n.text) + touch(n.fact_ids);
   return sum;
+}
+
+void check(bool ok) {
+  if (!ok) std::abort();
+}
+
+bool same(const edgar::xbrl::Fact& a, const edgar::xbrl::Fact& b) {
+  const edgar::xbrl::FactContext& x = *a.context;
+  const edgar::xbrl::FactContext& y = *b.context;
+  if (x.entity != y.entity || x.period.instant != y.period.instant || x.period.start_date != y.period.start_date ||
+      x.period.end_date != y.period.end_date || x.segments.size() != y.segments.size()) {
+    return false;
+  }
+  for (std::size_t i = 0; i < x.segments.size(); ++i) {
+    if (x.segments[i].dimension != y.segments[i].dimension || x.segments[i].member != y.segments[i].member) return false;
+  }
+  return a.concept_name == b.concept_name && a.value.text == b.value.text && a.value.kind == b.value.kind &&
+         a.decimals == b.decimals && a.unit == b.unit;
 }
 
 }  // namespace
@@ -85,5 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sink = sink + touch(f.concept_name) + touch(f.value.text) + touch(f.decimals) + touch(f.unit);
   }
   (void)sink;
+
+  edgar::xbrl::XbrlReader reader;
+  edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
+  check(streamed.ok);
+  edgar::xbrl::XbrlInstance again = reader.finish();
+  check(again.facts.size() == instance.facts.size());
+  for (std::size_t i = 0; i < again.facts.size(); ++i) check(same(again.facts[i], instance.facts[i]));
   return 0;
 }
