@@ -21,15 +21,16 @@ namespace {
 // it again.
 constexpr const char* kFactory = R"js((function (types, root) {
   'use strict';
+  // Built-ins are taken now: nothing a caller changes later runs in a call.
   const from = Array.from, define = Object.defineProperty, compile = Function, quote = JSON.stringify;
   const names = Object.getOwnPropertyNames, prototypeOf = Object.getPrototypeOf;
-  const ArrayPrototype = Array.prototype, ObjectPrototype = Object.prototype;
+  const Arr = Array, ArrayPrototype = Array.prototype, ObjectPrototype = Object.prototype;
   const filled = (k) => from({ __proto__: null, length: k });
   const indexFree = (o) => {
     const keys = names(o);
     for (let x = 0; x < keys.length; x++) {
-      const ch = keys[x].charCodeAt(0);
-      if (ch >= 48 && ch <= 57) return false;
+      const first = keys[x][0];
+      if (first >= '0' && first <= '9') return false;
     }
     return true;
   };
@@ -69,7 +70,7 @@ constexpr const char* kFactory = R"js((function (types, root) {
       case 6: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
     }
     if (c.holes === undefined) c.holes = holesAreSafe();
-    const a = c.holes ? new Array(k) : filled(k);
+    const a = c.holes ? new Arr(k) : filled(k);
     for (let x = 0; x < k; x++) a[x] = read(n, c);
     return a;
   };
@@ -83,7 +84,10 @@ constexpr const char* kFactory = R"js((function (types, root) {
   const key = (name) => (name === '__proto__' ? '["__proto__"]' : quote(name));
   const element = (code) => {
     if (typeof code === 'number') return 'R[' + code + ']';
-    if (code === 's' || code === 'n' || code === 'b' || code === 'v') return code.toUpperCase();
+    if (code === 's') return 'S';
+    if (code === 'n') return 'N';
+    if (code === 'b') return 'B';
+    if (code === 'v') return 'V';
     throw new Error('a list of lists');
   };
   const value = (code, depth) => {
