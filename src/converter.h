@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <vector>
 
@@ -39,7 +40,6 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   ~Converter();
 
-  napi_env env() const { return env_; }
   bool failed() const { return error_.status != napi_ok; }
   const CallError& error() const { return error_; }
 

@@ -8,18 +8,17 @@ namespace edgar::js {
 namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
-// that returns [start, put, decode]. Numbers are read from n at c.i and
-// strings from the batches that put was given. A record type with optional fields starts with the
-// mask of those present, bit k for its k-th optional field. Each record
-// type and mask gets a function returning one object literal, made on first
-// use, with nested records that have no optional field written inline.
-// Literals make own data properties without running any setter, and arrays
-// are literals or are filled where no index setter can run, as with
-// JSON.parse. Where a literal cannot be
-// compiled (the stack nearly exhausted), the record is built by
-// Object.defineProperty and nothing is remembered, so a later call compiles
-// it again.
-constexpr const char* kFactory = R"js((function (types, root) {
+// that returns [start, put, decode]. Numbers are read from n at c.i, strings
+// from the batches handed over. A record type with optional fields starts
+// with the mask of those present, bit k for its k-th optional field. Each
+// record type and mask gets a function returning one object literal, made
+// on first use, with nested records that have no optional field written
+// inline. Literals make own data properties without running any setter, and
+// arrays are literals or are filled where no index setter can run, as with
+// JSON.parse. Where a literal cannot be compiled (the stack nearly
+// exhausted), the record is built by Object.defineProperty and nothing is
+// remembered, so a later call compiles it again.
+constexpr const char* kFactory = R"js((function (types) {
   'use strict';
   // Built-ins are taken now: nothing a caller changes later runs in a call.
   const from = Array.from, define = Object.defineProperty, compile = Function, quote = JSON.stringify;
@@ -88,7 +87,8 @@ constexpr const char* kFactory = R"js((function (types, root) {
     if (code === 'n') return 'N';
     if (code === 'b') return 'B';
     if (code === 'v') return 'V';
-    throw new Error('a list of lists');
+    // Lists of lists are built by the generic readers of slowly().
+    throw new TypeError('a list of lists');
   };
   const value = (code, depth) => {
     if (code === 's') return 'T(c)';
