@@ -20,7 +20,8 @@ const MB = 1000 * 1000;
 const MAX_RATIO = 40;
 
 // Each case: the function, a builder for size n, the full size, and a check
-// of the result or the error. scaled cases are also timed at n / 10.
+// of the result or the error. scaled cases are also timed at n / 10; heapMb
+// sets the child's heap limit (8192 MB otherwise).
 const CASES = {
   holdings: {
     what: 'information table with 1,000,000 holdings',
@@ -175,6 +176,94 @@ CASES['string-v8-max'] = {
   },
 };
 
+// Messages longer than the longest JavaScript string (its limit counts UTF-8
+// bytes) are still thrown, shortened to their start and a note of how many
+// bytes were cut, never inside a UTF-8 sequence.
+const MESSAGE_LIMIT = 0x1fffffe8;
+function checkShortened(err, code, start, fullBytes) {
+  assert.equal(err.code, code);
+  const m = /\u2026 \[(\d+) bytes cut\]$/.exec(err.message);
+  assert.ok(m, `no note of the cut at the end of ${JSON.stringify(err.message.slice(-60))}`);
+  assert.ok(err.message.startsWith(start), JSON.stringify(err.message.slice(0, 60)));
+  const kept = Buffer.byteLength(err.message) - Buffer.byteLength(m[0]);
+  assert.ok(Buffer.byteLength(err.message) <= MESSAGE_LIMIT);
+  assert.ok(!err.message.includes('\ufffd'), 'a character was split');
+  assert.equal(kept + Number(m[1]), fullBytes);
+}
+// The message for one short name, grown to the full name's UTF-8 length.
+function fullMessageBytes(fn, short, name) {
+  try {
+    require('..')[fn](short);
+  } catch (err) {
+    return Buffer.byteLength(err.message) - 1 + Buffer.byteLength(name);
+  }
+  throw new Error('expected an error');
+}
+CASES['message-entity-utf8'] = {
+  what: 'unknown entity reference of 179,000,000 three-byte characters, parseXbrl',
+  fn: 'parseXbrl',
+  size: 179e6,
+  build: (n) => `<a>&${'\u4e2d'.repeat(n)};</a>`,
+  error: true,
+  check: (err, n) =>
+    checkShortened(err, 'GenericFailure', "unknown entity reference '\u4e2d\u4e2d", fullMessageBytes('parseXbrl', '<a>&x;</a>', '\u4e2d'.repeat(n))),
+};
+CASES['message-ascii-max'] = {
+  what: `unknown entity reference in the longest string V8 allows (${constants.MAX_STRING_LENGTH} characters), parseForm13FTable`,
+  fn: 'parseForm13FTable',
+  size: constants.MAX_STRING_LENGTH,
+  build: (n) => `<a>&${'x'.repeat(n - 9)};</a>`,
+  error: true,
+  check: (err, n) =>
+    checkShortened(err, 'GenericFailure', "Failed to parse Form 13F table: unknown entity reference 'xxx",
+      fullMessageBytes('parseForm13FTable', '<a>&x;</a>', 'x'.repeat(n - 9))),
+};
+CASES['message-description-utf8'] = {
+  what: 'argument whose toJSON gives 179,000,000 three-byte characters, parseOwnershipForm',
+  size: 179e6,
+  all: (n) => {
+    const text = '\u4e2d'.repeat(n);
+    // The description quotes the JSON text: "Object " and the string in quotes.
+    const full = Buffer.byteLength('Failed to convert JavaScript value `Object ""` into a string') + 3 * n;
+    assert.throws(() => require('..').parseOwnershipForm({ toJSON: () => text }), (err) => {
+      checkShortened(err, 'StringExpected', 'Failed to convert JavaScript value `Object "\u4e2d', full);
+      return true;
+    });
+  },
+};
+
+// Out-of-range numerals whose mantissa alone is longer than 10^8 digits:
+// underflow and overflow are told apart by the whole exponent.
+CASES['numeral-long'] = {
+  what: 'fact values 1 followed by 110,000,000 zeros e-1000000000, and 0. 200,000,000 zeros 1e1000000000',
+  fn: 'parseXbrl',
+  size: 1,
+  build: () => '<xbrl xmlns="http://www.xbrl.org/2003/instance"><context id="C"><entity><identifier>1</identifier></entity>' +
+    '<period><instant>2024-01-01</instant></period></context>' +
+    `<a contextRef="C">1${'0'.repeat(11e7)}e-1000000000</a><b contextRef="C">0.${'0'.repeat(2e8)}1e1000000000</b>` +
+    `<c contextRef="C">-1${'0'.repeat(11e7)}e-1000000000</c></xbrl>`,
+  check: (r) => assert.deepEqual(r.facts.map((f) => f.value), [0, Infinity, -0]),
+};
+
+// A 2.5 MB instance whose result would take about 2 GB of heap: a process
+// with a 1.5 GB heap refuses it instead of running out of memory.
+CASES['xbrl-heap-limit'] = {
+  what: 'XBRL instance of 108,000 facts on one context of 100 members, heap of 1536 MB',
+  fn: 'parseXbrl',
+  size: 108000,
+  heapMb: 1536,
+  build: (n) => {
+    const members = Array.from({ length: 100 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:${'M'.repeat(90)}${i}</xbrldi:explicitMember>`).join('');
+    return '<xbrl xmlns="http://www.xbrl.org/2003/instance" xmlns:xbrldi="http://xbrl.org/2006/xbrldi"><context id="C"><entity><identifier>1</identifier>' +
+      `<segment>${members}</segment></entity><period><instant>2024-01-01</instant></period></context>${'<f contextRef="C">1</f>'.repeat(n)}</xbrl>`;
+  },
+  error: true,
+  check: (err) => {
+    assert.equal(err.code, 'GenericFailure');
+    assert.equal(err.message, 'the facts of this instance, each with its own copy of its context, are too large for one result');
+  },
+};
+
 // Lone surrogates arrive as U+FFFD (the host's UTF-8 conversion) and must
 // come back unchanged in the result.
 const LONE_OUT = documents.LONE.replace(/[\uD800-\uDFFF]/g, '\uFFFD');
@@ -216,7 +305,7 @@ function runCase(name) {
   };
   if (c.all) {
     const t0 = process.hrtime.bigint();
-    c.all();
+    c.all(c.size);
     return { ms: Number(process.hrtime.bigint() - t0) / 1e6 };
   }
   const tenth = c.scaled ? timed(c.size / 10) : undefined;
@@ -229,7 +318,7 @@ function main(names) {
   let failed = 0;
   const t0 = Date.now();
   for (const name of names) {
-    const r = spawnSync(process.execPath, ['--max-old-space-size=8192', __filename, '--case', name], {
+    const r = spawnSync(process.execPath, [`--max-old-space-size=${CASES[name].heapMb ?? 8192}`, __filename, '--case', name], {
       encoding: 'utf8',
       maxBuffer: 1 << 20,
       timeout: 300000,

@@ -201,22 +201,59 @@ bool read_argument(napi_env env, napi_value arg, ArgumentText& text, CallError& 
   return false;
 }
 
+// V8 refuses strings of more UTF-8 bytes than this (its longest string on
+// 64-bit systems), and on 32-bit systems strings of half as many.
+constexpr std::size_t kMessageLimits[] = {0x1fffffe8, 0x0ffffff0, 4096};
+
+// The start of text, at most limit bytes with the note, cut at a character
+// boundary: "<start>… [N bytes cut]".
+std::string shortened(std::string_view text, std::size_t limit) {
+  constexpr std::string_view kNote = "\xE2\x80\xA6 [ bytes cut]";
+  std::size_t keep = limit - kNote.size() - 20;  // 20: the digits of any size_t
+  while (keep > 0 && (static_cast<unsigned char>(text[keep]) & 0xC0) == 0x80) --keep;
+  std::string out(text.substr(0, keep));
+  out += "\xE2\x80\xA6 [" + std::to_string(text.size() - keep) + " bytes cut]";
+  return out;
+}
+
+// The error message as a JavaScript string, shortened when the host cannot
+// hold it whole.
+bool make_message(napi_env env, const std::string& text, napi_value& out) {
+  if (napi_create_string_utf8(env, text.data(), text.size(), &out) == napi_ok) return true;
+  for (std::size_t limit : kMessageLimits) {
+    if (text.size() <= limit) continue;
+    try {
+      std::string cut = shortened(text, limit);
+      if (napi_create_string_utf8(env, cut.data(), cut.size(), &out) == napi_ok) return true;
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 void throw_error(napi_env env, const CallError& error) {
-  if (error.status == napi_pending_exception && error.exception == nullptr) return;
+  if (error.status == napi_pending_exception && error.exception == nullptr) {
+    // Normally the exception is still pending; should it not be, the error
+    // below is thrown, so that the call never seems to succeed.
+    bool pending = true;
+    if (napi_is_exception_pending(env, &pending) != napi_ok || pending) return;
+  }
   if (error.exception != nullptr) {
     napi_throw(env, error.exception);
     return;
   }
-  napi_value code = nullptr, message = nullptr, err = nullptr;
   const char* name = status_name(error.status);
-  if (napi_create_string_utf8(env, name, NAPI_AUTO_LENGTH, &code) != napi_ok ||
-      napi_create_string_utf8(env, error.message.data(), error.message.size(), &message) != napi_ok ||
-      napi_create_error(env, code, message, &err) != napi_ok) {
+  napi_value code = nullptr, message = nullptr, err = nullptr;
+  if (napi_create_string_utf8(env, name, NAPI_AUTO_LENGTH, &code) == napi_ok &&
+      make_message(env, error.message, message) && napi_create_error(env, code, message, &err) == napi_ok &&
+      napi_throw(env, err) == napi_ok) {
     return;
   }
-  napi_throw(env, err);
+  // The host could not make the error object: throw what it still can, so
+  // that the call never seems to succeed.
+  napi_throw_error(env, name, "the error of this call could not be made");
 }
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {

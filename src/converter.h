@@ -40,6 +40,7 @@ class Converter {
   Converter& operator=(const Converter&) = delete;
   ~Converter();
 
+  napi_env env() const { return env_; }
   bool failed() const { return error_.status != napi_ok; }
   const CallError& error() const { return error_; }
 

@@ -1,6 +1,8 @@
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const path = require('node:path');
+const { Worker } = require('node:worker_threads');
 const { parseXbrl } = require('..');
 
 const XBRLI = 'http://www.xbrl.org/2003/instance';
@@ -57,6 +59,13 @@ test('values are typed from the trimmed text', () => {
     ['1e3', 1000],
     ['2.5E-3', 0.0025],
     ['1e400', Infinity],
+    // Out of range either way, decided by where the first significant digit
+    // lands, whatever the lengths of mantissa and exponent.
+    ['1e-400', 0],
+    [`1${'0'.repeat(400)}e-800`, 0],
+    [`0.${'0'.repeat(400)}1e800`, Infinity],
+    [`-1e${'9'.repeat(25)}`, -Infinity],
+    [`1e-${'9'.repeat(25)}`, 0],
     ['NaN', NaN],
     ['-Infinity', -Infinity],
     ['9007199254740993', 9007199254740992],
@@ -346,8 +355,9 @@ test('contexts: dimension and member keep the text between the first and second 
   assert.deepEqual(only(instance(context('C', { segment: empty }) + fact('1'))).context.segments, [{ dimension: 'D', member: '' }]);
 });
 
+const TOO_LARGE = { code: 'GenericFailure', message: 'the facts of this instance, each with its own copy of its context, are too large for one result' };
+
 test('a result whose context copies would exhaust the heap is refused before it is built', () => {
-  const TOO_LARGE = { code: 'GenericFailure', message: 'the facts of this instance, each with its own copy of its context, are too large for one result' };
   const members = Array.from({ length: 5000 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:M</xbrldi:explicitMember>`).join('');
   const wide = context('C', { segment: `<segment>${members}</segment>` });
   assert.throws(() => parseXbrl(instance(wide + fact('1').repeat(20000))), TOO_LARGE);
@@ -356,4 +366,46 @@ test('a result whose context copies would exhaust the heap is refused before it 
 
   const longId = context('C', { identifier: `<identifier>${'9'.repeat(1 << 20)}</identifier>` });
   assert.throws(() => parseXbrl(instance(longId + fact('1').repeat(1100))), TOO_LARGE);
+});
+
+// 5,000 facts on a context of 100 members with 40-letter names: about 70 MB
+// of heap once built, fine for the main thread.
+function wideInstance() {
+  const members = Array.from({ length: 100 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:${'M'.repeat(40)}${i}</xbrldi:explicitMember>`).join('');
+  return instance(context('C', { segment: `<segment>${members}</segment>` }) + fact('1').repeat(5000));
+}
+
+test('the result limit follows what is left of the calling thread\'s heap', async (t) => {
+  const xml = wideInstance();
+  await t.test('a worker with a 32 MB heap is refused the result instead of running out of memory', async () => {
+    const code = `
+      const { parentPort, workerData } = require('node:worker_threads');
+      const { parseXbrl } = require(workerData.index);
+      try {
+        parentPort.postMessage({ facts: parseXbrl(workerData.xml).facts.length });
+      } catch (err) {
+        parentPort.postMessage({ code: err.code, message: err.message });
+      }`;
+    const outcome = await new Promise((resolve, reject) => {
+      const w = new Worker(code, { eval: true, workerData: { index: path.resolve(__dirname, '..'), xml }, resourceLimits: { maxOldGenerationSizeMb: 32 } });
+      let message;
+      w.on('message', (m) => (message = m));
+      w.on('error', reject);
+      w.on('exit', () => resolve(message));
+    });
+    assert.deepEqual(outcome, TOO_LARGE);
+  });
+  await t.test('the main thread builds it', () => {
+    assert.equal(facts(xml).length, 5000);
+  });
+  await t.test('without heap figures (a getter that throws) the fixed limits alone apply, and nothing stays pending', () => {
+    const saved = Object.getOwnPropertyDescriptor(process, 'getBuiltinModule');
+    Object.defineProperty(process, 'getBuiltinModule', { configurable: true, get() { throw new Error('no modules'); } });
+    try {
+      assert.equal(facts(xml).length, 5000);
+    } finally {
+      if (saved) Object.defineProperty(process, 'getBuiltinModule', saved);
+      else delete process.getBuiltinModule;
+    }
+  });
 });

@@ -152,13 +152,16 @@ std::optional<double> read_double(std::string_view s) {
   auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
   if (ec == std::errc::result_out_of_range) {
     // Out of range: decide between overflow and underflow from the decimal
-    // exponent of the first significant digit.
+    // exponent of the first significant digit. The mantissa moves it by at
+    // most its own length, so an exponent beyond that length decides alone
+    // and is held just past it, where the sum below cannot overflow.
+    const long long bound = static_cast<long long>(mantissa_end) + 1;
     long long exp10 = 0;
     if (mantissa_end < body.size()) {
       std::string_view e = body.substr(mantissa_end + 1);
       bool eneg = !e.empty() && e[0] == '-';
       if (!e.empty() && (e[0] == '+' || e[0] == '-')) e.remove_prefix(1);
-      for (char c : e) exp10 = exp10 < 100000000 ? exp10 * 10 + (c - '0') : exp10;
+      for (char c : e) exp10 = exp10 < bound ? exp10 * 10 + (c - '0') : exp10;
       if (eneg) exp10 = -exp10;
     }
     long long pos = 0, first = -1, point = -1;

@@ -14,7 +14,7 @@ std::optional<std::int64_t> read_i64(std::string_view s);
 std::optional<bool> read_bool(std::string_view s);
 // The double grammar of typed values: digits with an optional point and
 // fraction (at least one digit), optional exponent; or inf, infinity, nan in
-// any case. Correctly rounded; overflow gives an infinity.
+// any case. Correctly rounded; overflow gives an infinity, underflow a zero.
 std::optional<double> read_double(std::string_view s);
 
 // Removes Unicode White_Space from both ends.
