@@ -175,6 +175,8 @@ napi_value Converter::decode(const DecoderSource& source) {
   }
   napi_value numbers = nullptr, result = nullptr;
   if (st == napi_ok) st = make_numbers(numbers);
+  // Copied: their memory is given back before the objects are made.
+  std::vector<double>().swap(numbers_);
   if (st == napi_ok) {
     // The numbers, then the last batch, as decode's arguments.
     strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), numbers);

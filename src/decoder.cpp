@@ -8,28 +8,28 @@ namespace edgar::js {
 namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
-// that returns [start, put, decode]. Numbers are read from n at c.i and
-// strings from the batches that put was given. A record type with optional fields starts with the
-// mask of those present, bit k for its k-th optional field. Each record
-// type and mask gets a function returning one object literal, made on first
-// use, with nested records that have no optional field written inline.
-// Literals make own data properties without running any setter, and arrays
-// are literals or are filled where no index setter can run, as with
-// JSON.parse. Where a literal cannot be
-// compiled (the stack nearly exhausted), the record is built by
-// Object.defineProperty and nothing is remembered, so a later call compiles
-// it again.
-constexpr const char* kFactory = R"js((function (types, root) {
+// that returns [start, put, decode]. Numbers are read from n at c.i, strings
+// from the batches handed over. A record type with optional fields starts
+// with the mask of those present, bit k for its k-th optional field. Each
+// record type and mask gets a function returning one object literal, made
+// on first use, with nested records that have no optional field written
+// inline. Literals make own data properties without running any setter, and
+// arrays are literals or are filled where no index setter can run, as with
+// JSON.parse. Where a literal cannot be compiled (the stack nearly
+// exhausted), the record is built by Object.defineProperty and nothing is
+// remembered, so a later call compiles it again.
+constexpr const char* kFactory = R"js((function (types) {
   'use strict';
+  // Built-ins are taken now: nothing a caller changes later runs in a call.
   const from = Array.from, define = Object.defineProperty, compile = Function, quote = JSON.stringify;
   const names = Object.getOwnPropertyNames, prototypeOf = Object.getPrototypeOf;
-  const ArrayPrototype = Array.prototype, ObjectPrototype = Object.prototype;
+  const Arr = Array, ArrayPrototype = Array.prototype, ObjectPrototype = Object.prototype;
   const filled = (k) => from({ __proto__: null, length: k });
   const indexFree = (o) => {
     const keys = names(o);
     for (let x = 0; x < keys.length; x++) {
-      const ch = keys[x].charCodeAt(0);
-      if (ch >= 48 && ch <= 57) return false;
+      const first = keys[x][0];
+      if (first >= '0' && first <= '9') return false;
     }
     return true;
   };
@@ -69,7 +69,7 @@ constexpr const char* kFactory = R"js((function (types, root) {
       case 6: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
     }
     if (c.holes === undefined) c.holes = holesAreSafe();
-    const a = c.holes ? new Array(k) : filled(k);
+    const a = c.holes ? new Arr(k) : filled(k);
     for (let x = 0; x < k; x++) a[x] = read(n, c);
     return a;
   };
@@ -83,8 +83,12 @@ constexpr const char* kFactory = R"js((function (types, root) {
   const key = (name) => (name === '__proto__' ? '["__proto__"]' : quote(name));
   const element = (code) => {
     if (typeof code === 'number') return 'R[' + code + ']';
-    if (code === 's' || code === 'n' || code === 'b' || code === 'v') return code.toUpperCase();
-    throw new Error('a list of lists');
+    if (code === 's') return 'S';
+    if (code === 'n') return 'N';
+    if (code === 'b') return 'B';
+    if (code === 'v') return 'V';
+    // Lists of lists are built by the generic readers of slowly().
+    throw new TypeError('a list of lists');
   };
   const value = (code, depth) => {
     if (code === 's') return 'T(c)';

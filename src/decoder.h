@@ -61,6 +61,8 @@ class TypeList {
     for (std::size_t i = 0; i < ids_.size(); ++i) {
       if (ids_[i] == id) return i;
     }
+    // The index is taken before the fields are described, since nested
+    // record types get theirs while they are.
     std::size_t at = ids_.size();
     ids_.push_back(id);
     types_.emplace_back();
@@ -69,7 +71,7 @@ class TypeList {
         [&](const auto&... f) {
           (
               [&] {
-                using M = std::remove_cvref_t<decltype(std::declval<const T&>().*f.member)>;
+                using M = typename std::remove_cvref_t<decltype(f)>::type;
                 if (s.size() > 1) s += ',';
                 s += "[\"";
                 s += f.name;

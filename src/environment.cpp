@@ -10,6 +10,7 @@ namespace {
 constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
 // The numbers of small results' tapes are copied into one kept array.
 constexpr std::size_t kKeptNumberBytes = std::size_t{1} << 16;
+
 void delete_environment(napi_env, void* data, void*) { delete static_cast<Environment*>(data); }
 
 }  // namespace

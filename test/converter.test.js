@@ -6,7 +6,8 @@ const assert = require('node:assert/strict');
 const { Worker } = require('node:worker_threads');
 const path = require('node:path');
 const { spawnSync } = require('node:child_process');
-const { parseForm13FTable } = require('..');
+const edgar = require('..');
+const { parseForm13FTable } = edgar;
 
 const holding = (extra) => `<infoTable><nameOfIssuer>ACME</nameOfIssuer><titleOfClass>COM</titleOfClass><cusip>000123456</cusip>${extra.figi || ''}
   <value>5</value><shrsOrPrnAmt><sshPrnamt>1</sshPrnamt><sshPrnamtType>SH</sshPrnamtType></shrsOrPrnAmt>${extra.putCall || ''}
@@ -130,4 +131,21 @@ test('a call that runs out of stack while its objects are compiled leaves later 
   const r = spawnSync(process.execPath, ['--allow-natives-syntax', '-e', script], { encoding: 'utf8' });
   assert.equal(r.status, 0, r.stderr);
   assert.deepEqual(JSON.parse(r.stdout), [true, true, true]);
+});
+
+test('where code cannot be compiled from strings, every result is built property by property and is the same', () => {
+  // --disallow-code-generation-from-strings makes every literal fail to
+  // compile, so the whole result goes through the fallback that a call near
+  // the stack limit uses for the objects it cannot compile.
+  const script = `const edgar = require(${JSON.stringify(path.resolve(__dirname, '..'))});
+    const documents = require(${JSON.stringify(path.resolve(__dirname, '../scripts/documents.js'))});
+    const inputs = [['parseForm13FTable', documents.infoTable(40)], ['parseForm13F', documents.form13fPrimary({ otherManagers: 12 })],
+      ['parseOwnershipForm', documents.ownershipForm({ transactions: 9, footnotes: 8, footnoteIds: 7 })],
+      ['parseXbrl', documents.xbrlInstance({ contexts: 5, facts: 30 })]];
+    process.stdout.write(JSON.stringify(inputs.map(([fn, xml]) => [fn, xml, JSON.stringify(edgar[fn](xml))])));`;
+  const r = spawnSync(process.execPath, ['--disallow-code-generation-from-strings', '-e', script], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const cases = JSON.parse(r.stdout);
+  assert.equal(cases.length, 4);
+  for (const [fn, xml, text] of cases) assert.equal(text, JSON.stringify(edgar[fn](xml)), fn);
 });
