@@ -11,7 +11,12 @@ constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
 // The numbers of small results' tapes are copied into one kept array.
 constexpr std::size_t kKeptNumberBytes = std::size_t{1} << 16;
 
-void delete_environment(napi_env, void* data, void*) { delete static_cast<Environment*>(data); }
+void delete_environment(napi_env env, void* data, void*) {
+  auto* e = static_cast<Environment*>(data);
+  if (e->narrow_test != nullptr) napi_delete_reference(env, e->narrow_test);
+  if (e->slice != nullptr) napi_delete_reference(env, e->slice);
+  delete e;
+}
 
 }  // namespace
 
