@@ -256,7 +256,12 @@ void throw_error(napi_env env, const CallError& error) {
   napi_throw_error(env, name, "the error of this call could not be made");
 }
 
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
+namespace {
+
+// The steps every call shares; parse reads the text, and read turns the
+// parsed document into the result.
+template <class Parse, class Read>
+napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Parse parse, Read read) {
   std::size_t argc = 1;
   napi_value arg = nullptr;
   napi_status st = napi_get_cb_info(env, info, &argc, &arg, nullptr, nullptr);
@@ -277,13 +282,13 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
       throw_error(env, error);
       return nullptr;
     }
-    xml::ParseResult parsed = xml::parse_document(text.view());
+    xml::ParseResult parsed = parse(text.view());
     if (!parsed.ok) {
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
     }
     Converter js(env, environment);
-    xml::Outcome<napi_value> result = binding(js, parsed.document.root());
+    xml::Outcome<napi_value> result = read(js, parsed.document);
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
     } else if (!js.failed()) {
@@ -296,6 +301,23 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
   }
   throw_error(env, error);
   return nullptr;
+}
+
+}  // namespace
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
+  return run(
+      env, info, xml_error_prefix, [](std::string_view text) { return xml::parse_document(text); },
+      [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
+}
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
+  // The reader keeps what it read from each child of the root; whatever it
+  // found wrong is reported only once the whole text has read well.
+  return run(
+      env, info, xml_error_prefix,
+      [&binding](std::string_view text) { return xml::parse_document(text, binding.child_reader()); },
+      [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 
 }  // namespace edgar::js

@@ -1,4 +1,6 @@
 // parseForm13FTable: { entries: [holding, ...] }.
+#include <utility>
+
 #include "bindings.h"
 #include "form13f/info_table.h"
 
@@ -15,8 +17,8 @@ struct TableResult {
 
 const DecoderSource& form13f_table_decoder() { return decoder_source<TableResult>(); }
 
-xml::Outcome<napi_value> bind_form13f_table(Converter& js, const xml::Node& root) {
-  return js.build(TableResult{form13f::read_info_table(root)});
+xml::Outcome<napi_value> Form13FTableBinding::convert(Converter& js) {
+  return js.build(TableResult{std::move(reader.entries)});
 }
 
 }  // namespace edgar::js

@@ -67,8 +67,8 @@ bool result_fits(const std::vector<xbrl::Fact>& facts, ResultLimit& limit) {
 
 const DecoderSource& xbrl_decoder() { return decoder_source<XbrlResult>(); }
 
-xml::Outcome<napi_value> bind_xbrl(Converter& js, const xml::Node& root) {
-  xbrl::XbrlInstance instance = xbrl::read_xbrl_instance(root);
+xml::Outcome<napi_value> XbrlBinding::convert(Converter& js) {
+  xbrl::XbrlInstance instance = reader.finish();
   ResultLimit limit(js.env());
   if (!result_fits(instance.facts, limit)) {
     return xml::ReaderFailure{"the facts of this instance, each with its own copy of its context, are too large for one result"};

@@ -13,14 +13,18 @@ namespace {
 napi_value parse_form13f(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_form13f); }
 
 napi_value parse_form13f_table(napi_env env, napi_callback_info info) {
-  return run_call(env, info, "Failed to parse Form 13F table: ", bind_form13f_table);
+  Form13FTableBinding binding;
+  return run_call(env, info, "Failed to parse Form 13F table: ", binding);
 }
 
 napi_value parse_ownership_form(napi_env env, napi_callback_info info) {
   return run_call(env, info, "", bind_ownership_form);
 }
 
-napi_value parse_xbrl(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_xbrl); }
+napi_value parse_xbrl(napi_env env, napi_callback_info info) {
+  XbrlBinding binding;
+  return run_call(env, info, "", binding);
+}
 
 struct ExportEntry {
   const char* js_name;

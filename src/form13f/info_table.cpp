@@ -54,12 +54,15 @@ std::optional<InfoTableEntry> read_info_table_entry(const xml::Node& e) {
   return r;
 }
 
+void InfoTableReader::read(const xml::Node&, const xml::Node& child) {
+  if (!xml::is_element_named(child, "infoTable")) return;
+  if (auto r = read_info_table_entry(child)) entries.push_back(std::move(*r));
+}
+
 std::vector<InfoTableEntry> read_info_table(const xml::Node& root) {
-  std::vector<InfoTableEntry> entries;
-  for (const xml::Node& e : xml::child_elements(root, "infoTable")) {
-    if (auto r = read_info_table_entry(e)) entries.push_back(std::move(*r));
-  }
-  return entries;
+  InfoTableReader reader;
+  for (const xml::Node& e : xml::children(root)) reader.read(root, e);
+  return std::move(reader.entries);
 }
 
 }  // namespace edgar::form13f

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "record/field.h"
+#include "xml/document.h"
 #include "xml/node.h"
 
 namespace edgar::form13f {
@@ -68,8 +69,16 @@ struct InfoTableEntry {
   }
 };
 
-// Reads every infoTable child of the root; holdings that lack a required
-// value, or whose numbers do not read, are left out. Never fails.
+// Reads the infoTable children of the root as they close; holdings that
+// lack a required value, or whose numbers do not read, are left out. Never
+// fails.
+class InfoTableReader final : public xml::RootChildReader {
+ public:
+  void read(const xml::Node& root, const xml::Node& child) override;
+  std::vector<InfoTableEntry> entries;
+};
+
+// The same over a whole tree.
 std::vector<InfoTableEntry> read_info_table(const xml::Node& root);
 
 // One holding, or nothing when it is incomplete.
