@@ -264,8 +264,8 @@ CASES['xbrl-heap-limit'] = {
   },
 };
 
-// Lone surrogates arrive as U+FFFD (the host's UTF-8 conversion) and must
-// come back unchanged in the result.
+// Lone surrogates arrive as U+FFFD, as the host's UTF-8 conversion makes
+// them, and must come back unchanged in the result.
 const LONE_OUT = documents.LONE.replace(/[\uD800-\uDFFF]/g, '\uFFFD');
 CASES['lone-surrogates'] = {
   what: 'lone surrogates in a text of each reader',

@@ -1,12 +1,11 @@
 #include "call_frame.h"
 
-#include <climits>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "argument_text.h"
 #include "environment.h"
 #include "xml/document.h"
 
@@ -131,61 +130,6 @@ bool describe(napi_env env, napi_value v, std::string& out, CallError& error) {
       return true;
   }
 }
-
-// The argument's text, read in one pass: a UTF-16 unit takes at most three
-// UTF-8 bytes (a surrogate pair four for its two units), so three bytes per
-// unit always hold the whole text, and the host then also copies ASCII runs
-// in blocks. Asking for the exact UTF-8 length first costs a second scan of
-// the string. The buffer is not zeroed: only the bytes written are read, and
-// the pages of a large one that are never written are never faulted in.
-class ArgumentText {
- public:
-  explicit ArgumentText(Environment* environment) : environment_(environment) {}
-  ArgumentText(const ArgumentText&) = delete;
-  ArgumentText& operator=(const ArgumentText&) = delete;
-  ~ArgumentText() {
-    if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
-  }
-
-  bool read(napi_env env, napi_value v, napi_status& status) {
-    std::size_t units = 0;
-    status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
-    if (status != napi_ok) return false;
-    // The host takes the capacity as an int. Where the system refuses the
-    // worst case (memory not overcommitted), the exact length is asked for.
-    bool measure = units > (static_cast<std::size_t>(INT_MAX) - 1) / 3;
-    if (!measure) {
-      try {
-        allocate(units * 3 + 1);
-      } catch (const std::bad_alloc&) {
-        measure = true;
-      }
-    }
-    if (measure) {
-      status = napi_get_value_string_utf8(env, v, nullptr, 0, &units);
-      if (status != napi_ok) return false;
-      allocate(units + 1);
-    }
-    status = napi_get_value_string_utf8(env, v, data_.get(), capacity_, &size_);
-    return status == napi_ok;
-  }
-  std::string_view view() const { return {data_.get(), size_}; }
-
- private:
-  void allocate(std::size_t capacity) {
-    if (environment_ != nullptr) {
-      data_ = environment_->take_text(capacity);
-    } else {
-      data_.reset(new char[capacity]);
-    }
-    capacity_ = capacity;
-  }
-
-  Environment* environment_;
-  std::unique_ptr<char[]> data_;
-  std::size_t capacity_ = 0;
-  std::size_t size_ = 0;
-};
 
 // Reads the first argument as text, or says why it cannot be.
 bool read_argument(napi_env env, napi_value arg, ArgumentText& text, CallError& error) {

@@ -59,6 +59,8 @@ void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
 Environment::~Environment() {
   for (const KeptDecoder& d : decoders_) napi_delete_reference(env_, d.functions);
   if (numbers_ != nullptr) napi_delete_reference(env_, numbers_);
+  if (narrow_test != nullptr) napi_delete_reference(env_, narrow_test);
+  if (slice != nullptr) napi_delete_reference(env_, slice);
 }
 
 napi_value Environment::numbers(napi_env env, std::size_t bytes, void*& data) {

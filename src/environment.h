@@ -34,6 +34,11 @@ class Environment {
   // when bytes fit in it; null otherwise.
   napi_value numbers(napi_env env, std::size_t bytes, void*& data);
 
+  // The functions that long arguments are read with (argument_text.cpp),
+  // made on first use.
+  napi_ref narrow_test = nullptr;
+  napi_ref slice = nullptr;
+
   // A text buffer of at least capacity bytes, the kept one when it is
   // large enough; its capacity replaces the argument.
   std::unique_ptr<char[]> take_text(std::size_t& capacity);

@@ -40,8 +40,10 @@ constexpr std::string_view kCommentOpen = "<!--";
 constexpr std::uint64_t kMaxAttributes = 0x100000000ull;
 // The namespace limit counts distinct namespace URIs that are declared.
 constexpr std::size_t kMaxNamespaces = 0x10000;
-// Bounds of the first arena block of a whole tree.
-constexpr std::size_t kFirstBlock = 64 * 1024;
+// Bounds of the first arena block of a whole tree. A small first block keeps
+// small documents' calls small: a freed 64 KB block was handed back to the
+// system after each call and faulted in again by the next.
+constexpr std::size_t kFirstBlock = 4 * 1024;
 constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
