@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 'use strict';
-// npm run bench [-- --quick | --smoke] [-- --only NAME[,NAME]] [--no-memory] [--no-cpp]
+// npm run bench [-- --quick | --smoke] [-- --only NAME[,NAME]] [--no-memory] [--no-cpp] [--no-cli]
 // (BENCH_DEBUG=1 also prints every round's times)
 //
 // Generates the workloads into a temporary folder, checks that every
@@ -16,16 +16,18 @@ const { spawnSync } = require('node:child_process');
 const { workloads } = require('./workloads');
 const { NAMES, extrasFor, load } = require('./implementations');
 const { runCpp } = require('./cpp');
+const { runCliBench, printCli } = require('./cli');
 const { printTable, printTargets, printCpp } = require('./report');
 
 function options(argv) {
-  const o = { quick: false, smoke: false, only: null, memory: true, cpp: true };
+  const o = { quick: false, smoke: false, only: null, memory: true, cpp: true, cli: true };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--quick') o.quick = true;
     else if (a === '--smoke') o.smoke = true;
     else if (a === '--no-memory') o.memory = false;
     else if (a === '--no-cpp') o.cpp = false;
+    else if (a === '--no-cli') o.cli = false;
     else if (a === '--only') o.only = (argv[++i] || '').split(',').filter(Boolean);
     else if (a.startsWith('--only=')) o.only = a.slice(7).split(',').filter(Boolean);
     else throw new Error(`unknown option ${a}`);
@@ -152,6 +154,7 @@ function main() {
       cpp = runCpp(inputs, o.smoke ? 1 : o.quick ? 5 : 11, log);
       if (cpp) printCpp(cpp);
     }
+    if (o.cli && (!o.only || o.only.some((n) => n.startsWith('cli')))) printCli(runCliBench(o, dir, log));
     printTargets(results, cpp);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });

@@ -11,12 +11,7 @@ constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
 // The numbers of small results' tapes are copied into one kept array.
 constexpr std::size_t kKeptNumberBytes = std::size_t{1} << 16;
 
-void delete_environment(napi_env env, void* data, void*) {
-  auto* e = static_cast<Environment*>(data);
-  if (e->narrow_test != nullptr) napi_delete_reference(env, e->narrow_test);
-  if (e->slice != nullptr) napi_delete_reference(env, e->slice);
-  delete e;
-}
+void delete_environment(napi_env, void* data, void*) { delete static_cast<Environment*>(data); }
 
 }  // namespace
 
@@ -64,6 +59,8 @@ void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
 Environment::~Environment() {
   for (const KeptDecoder& d : decoders_) napi_delete_reference(env_, d.functions);
   if (numbers_ != nullptr) napi_delete_reference(env_, numbers_);
+  if (narrow_test != nullptr) napi_delete_reference(env_, narrow_test);
+  if (slice != nullptr) napi_delete_reference(env_, slice);
 }
 
 napi_value Environment::numbers(napi_env env, std::size_t bytes, void*& data) {

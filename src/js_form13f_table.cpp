@@ -1,4 +1,6 @@
 // parseForm13FTable: { entries: [holding, ...] }.
+#include <utility>
+
 #include "bindings.h"
 #include "form13f/info_table.h"
 
