@@ -1,5 +1,6 @@
-// Module entry: creates the four exported functions, in a fixed order, on
-// the exports object of every JavaScript environment that loads the module.
+// Module entry: creates the four exported functions, in a fixed order, and
+// the functions of the subpath exports, on the exports object of every
+// JavaScript environment that loads the module.
 #include <napi.h>
 
 #include <span>
