@@ -44,18 +44,18 @@ void run_readers(const edgar::xml::Node& root) {
 #endif
 #ifdef HAVE_FORM13F
   {
-    auto r = edgar::form13f::parse_form13f_submission(root);
+    auto r = edgar::form13f::read_form13f_submission(root);
     sink = sink + r.ok();
   }
 #endif
 #ifdef HAVE_OWNERSHIP
   {
-    auto r = edgar::ownership::parse_ownership_document(root);
+    auto r = edgar::ownership::read_ownership_document(root);
     sink = sink + r.ok();
   }
 #endif
 #ifdef HAVE_XBRL
-  sink = sink + edgar::xbrl::parse_xbrl_instance(root).facts.size();
+  sink = sink + edgar::xbrl::read_xbrl_instance(root).facts.size();
 #endif
   // The shared lookups and conversions on every child of the root.
   for (const edgar::xml::Node& c : edgar::xml::children(root)) {

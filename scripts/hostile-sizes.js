@@ -103,6 +103,76 @@ const CASES = {
       assert.equal(r.remarks.slice(0, 3), '\u00e9\u00e9\u00e9');
     },
   },
+  // V8 makes a string from at most 0x1fffffe8 bytes of UTF-8, half a
+  // gibibyte, though far longer texts fit as one-byte or two-byte strings.
+  'string-over-utf8-limit-latin1': {
+    what: 'ownership document whose remarks are 268,435,445 characters \u00e9 (just over 512 MiB of UTF-8)',
+    fn: 'parseOwnershipForm',
+    size: 268435445,
+    build: (n) => documents.ownershipForm({ remarks: '\u00e9'.repeat(n) }),
+    check: (r, n) => {
+      assert.equal(r.remarks.length, n);
+      assert.equal(r.remarks, '\u00e9'.repeat(n));
+    },
+  },
+  'string-over-utf8-limit-utf16': {
+    what: 'ownership document whose remarks are 178,956,971 characters \u4e2d (just over 512 MiB of UTF-8)',
+    fn: 'parseOwnershipForm',
+    size: 178956971,
+    build: (n) => documents.ownershipForm({ remarks: '\u4e2d'.repeat(n - 1) + '\u{1f600}' }),
+    check: (r, n) => {
+      assert.equal(r.remarks.length, n + 1);
+      assert.equal(r.remarks, '\u4e2d'.repeat(n - 1) + '\u{1f600}');
+    },
+  },
+};
+
+// The whole-instance reader (edgar-xml/xbrl): many facts and contexts,
+// tuples nested deeper than any call stack, and a footnote link as long as
+// the rest of the instance.
+CASES['xbrl-instance'] = {
+  what: 'whole XBRL instance with 200,000 contexts and 1,000,000 facts',
+  fn: 'parseXbrlInstance',
+  size: 1000000,
+  scaled: true,
+  build: (n) => documents.xbrlInstance({ contexts: n / 5, facts: n, compact: true }),
+  check: (r, n) => {
+    assert.equal(r.facts.length, n);
+    assert.equal(Object.keys(r.contexts).length, n / 5);
+    const last = r.facts[n - 1];
+    assert.deepEqual([last.concept, last.text, last.value], ['AmendmentFlag', 'false', false]);
+    assert.equal(r.contexts[last.contextRef].id, last.contextRef);
+  },
+};
+CASES['xbrl-instance-tuples'] = {
+  what: 'whole XBRL instance with 1,000,000 nested tuples around one fact',
+  fn: 'parseXbrlInstance',
+  size: 1000000,
+  scaled: true,
+  build: (n) => `<xbrl>${'<t>'.repeat(n)}<v contextRef="c">1</v>${'</t>'.repeat(n)}</xbrl>`,
+  check: (r, n) => {
+    assert.equal(r.tuples.length, n);
+    assert.deepEqual([r.facts.length, r.facts[0].tuple, r.facts[0].position], [1, n - 1, 0]);
+  },
+};
+CASES['xbrl-instance-footnotes'] = {
+  what: 'whole XBRL instance with one footnote link of 300,000 locators, arcs and footnotes',
+  fn: 'parseXbrlInstance',
+  size: 300000,
+  scaled: true,
+  build: (n) => {
+    const parts = [];
+    for (let i = 0; i < n; i++) {
+      parts.push(`<l:loc x:href="#f${i}" x:label="a${i}"/><l:footnoteArc x:from="a${i}" x:to="n${i % 1000}"/>`,
+        `<l:footnote x:label="n${i}">note ${i}</l:footnote>`);
+    }
+    return `<xbrl xmlns:l="http://www.xbrl.org/2003/linkbase" xmlns:x="http://www.w3.org/1999/xlink"><l:footnoteLink>${parts.join('')}</l:footnoteLink></xbrl>`;
+  },
+  check: (r, n) => {
+    assert.equal(r.footnotes.length, n);
+    assert.equal(r.footnotes[999].factIds.length, n / 1000);
+    assert.deepEqual(r.footnotes[n - 1].factIds, []);
+  },
 };
 
 // Shapes that cost a careless parser more than their size: nesting depth
@@ -260,7 +330,7 @@ CASES['lone-surrogates'] = {
 // In the child: build, call, check, report the times.
 function runCase(name) {
   const c = CASES[name];
-  const edgar = require('..');
+  const edgar = { ...require('..'), ...require('../xbrl') };
   const timed = (n) => {
     const xml = c.build(n);
     const t0 = process.hrtime.bigint();

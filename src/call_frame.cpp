@@ -235,9 +235,9 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
     xml::Outcome<napi_value> result = read(js, parsed.document);
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
+    } else if (!js.failed()) {
+      return result.value();
     } else {
-      napi_value value = js.finish(result.value());
-      if (!js.failed()) return value;
       error = js.error();
     }
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 
 #include <node_api.h>
 
+#include "call_error.h"
 #include "converter.h"
 #include "xml/document.h"
 #include "xml/failure.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/field.h"
 #include "xbrl/contexts.h"
 #include "xbrl/units.h"
 #include "xml/node.h"
@@ -21,6 +22,17 @@ struct Fact {
   xml::TypedValue value;                     // typed from the element's text
   std::optional<std::string_view> decimals;  // as written, never a number
   std::optional<std::string_view> unit;      // measure of the unitRef unit
+
+  static constexpr auto fields() {
+    using R = Fact;
+    return std::tuple{
+        record::field("context", &R::context),
+        record::field("concept", &R::concept_name),
+        record::field("value", &R::value),
+        record::field("decimals", &R::decimals),
+        record::field("unit", &R::unit)
+    };
+  }
 };
 
 // A fact as it stands in the document, before its context and unit are

@@ -20,7 +20,7 @@ XbrlInstance XbrlReader::finish() {
   return std::move(instance_);
 }
 
-XbrlInstance parse_xbrl_instance(const xml::Node& root) {
+XbrlInstance read_xbrl_instance(const xml::Node& root) {
   XbrlReader reader;
   for (const xml::Node& c : xml::children(root)) reader.read(root, c);
   return reader.finish();

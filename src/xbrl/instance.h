@@ -46,6 +46,6 @@ class XbrlReader final : public xml::RootChildReader {
 };
 
 // The same over a whole tree.
-XbrlInstance parse_xbrl_instance(const xml::Node& root);
+XbrlInstance read_xbrl_instance(const xml::Node& root);
 
 }  // namespace edgar::xbrl
