@@ -67,7 +67,7 @@ const steadyRate = (files, once, repeated) => ((REPEAT - 1) * files) / ((repeate
 
 /**
  * Runs the command-line workloads in `dir`; returns rows of { name, files,
- * bytes, jobs, loopMs, loopWallMs, cliMs, loopRate, cliRate, target }.
+ * bytes, jobs, loopMs, loopWallMs, cliMs, loopRate, cliRate, startMs, target }.
  */
 function runCliBench(o, dir, log) {
   const rounds = o.smoke ? 1 : o.quick ? 3 : 5;
@@ -101,8 +101,10 @@ function runCliBench(o, dir, log) {
       m.loopRate.push(steadyRate(w.files, Number(l.stdout), loopRepeated()));
       m.cliRate.push(steadyRate(w.files, c, cliRepeated()));
     }
+    // The floor of any whole run: a Node.js process that does nothing.
+    const startMs = median(m.loop.map(() => timed(['-e', '0']).ms));
     rows.push({
-      name: w.name, files: w.files, bytes, jobs, target: w.target,
+      name: w.name, files: w.files, bytes, jobs, target: w.target, startMs,
       loopMs: median(m.loop), loopWallMs: median(m.loopWall), cliMs: median(m.cli),
       loopRate: median(m.loopRate), cliRate: median(m.cliRate),
     });
@@ -125,7 +127,8 @@ function printCli(rows) {
     lines.push(`| ${r.name} | ${r.files} | ${(r.bytes / 1e6).toFixed(1)} | ${r.loopMs.toFixed(0)} | ${r.loopWallMs.toFixed(0)} | ${r.cliMs.toFixed(0)} | ` +
       `${whole.toFixed(2)}x | ${r.loopRate.toFixed(0)} | ${r.cliRate.toFixed(0)} | ${steady.toFixed(2)}x |`);
     targets.push(`- ${r.name}, edgar-xml --jobs ${r.jobs} against the one-thread loop: whole run ${verdict(whole, r.target)}; ` +
-      `steady state ${verdict(steady, r.target)}`);
+      `steady state ${verdict(steady, r.target)}; a Node.js process that does nothing takes ${r.startMs.toFixed(0)} ms, ` +
+      `the loop in process ${r.loopMs.toFixed(0)} ms`);
   }
   const load = os.loadavg().map((x) => x.toFixed(1)).join(', ');
   console.log(`\nCommand line against a one-thread loop, median of the rounds (load average ${load} on ${os.cpus().length} cores)`);
