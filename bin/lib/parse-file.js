@@ -30,7 +30,11 @@ function readBytes(task) {
     if (size === 0) return fs.readFileSync(fd);
     const bytes = Buffer.allocUnsafe(size);
     let n = 0;
-    for (let got; n < size && (got = fs.readSync(fd, bytes, n, size - n, null)) > 0;) n += got;
+    while (n < size) {
+      const got = fs.readSync(fd, bytes, n, size - n, null);
+      if (got === 0) break; // shorter than when it was measured
+      n += got;
+    }
     return n < size ? bytes.subarray(0, n) : bytes;
   } catch (err) {
     if (err && err.code === 'ERR_FS_FILE_TOO_LARGE') throw tooLarge(fs.fstatSync(fd).size);
