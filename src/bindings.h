@@ -13,15 +13,22 @@ xml::Outcome<napi_value> bind_ownership_form(Converter& js, const xml::Node& roo
 
 // The information table and XBRL instances are read one child of the root
 // at a time.
-struct Form13FTableBinding final : StreamBinding {
-  form13f::InfoTableReader reader;
-  xml::RootChildReader& child_reader() override { return reader; }
+// Each holding is converted as it is read.
+struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
+  xml::RootChildReader& child_reader(Converter& to) override {
+    js = &to;
+    return *this;
+  }
   xml::Outcome<napi_value> convert(Converter& js) override;
+
+ private:
+  void take(form13f::InfoTableEntry&& entry) override;
+  Converter* js = nullptr;
 };
 
 struct XbrlBinding final : StreamBinding {
   xbrl::XbrlReader reader;
-  xml::RootChildReader& child_reader() override { return reader; }
+  xml::RootChildReader& child_reader(Converter&) override { return reader; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 

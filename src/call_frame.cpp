@@ -226,12 +226,12 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
       throw_error(env, error);
       return nullptr;
     }
-    xml::ParseResult parsed = parse(text.view());
+    Converter js(env, environment);
+    xml::ParseResult parsed = parse(js, text.view());
     if (!parsed.ok) {
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
     }
-    Converter js(env, environment);
     xml::Outcome<napi_value> result = read(js, parsed.document);
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
@@ -251,7 +251,7 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
   return run(
-      env, info, xml_error_prefix, [](std::string_view text) { return xml::parse_document(text); },
+      env, info, xml_error_prefix, [](Converter&, std::string_view text) { return xml::parse_document(text); },
       [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
 }
 
@@ -260,7 +260,7 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
   // found wrong is reported only once the whole text has read well.
   return run(
       env, info, xml_error_prefix,
-      [&binding](std::string_view text) { return xml::parse_document(text, binding.child_reader()); },
+      [&binding](Converter& js, std::string_view text) { return xml::parse_document(text, binding.child_reader(js)); },
       [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 
