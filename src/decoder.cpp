@@ -141,7 +141,9 @@ constexpr const char* kFactory = R"js((function (types) {
     };
   }
   let batches = null, b = 0;
-  const start = (k) => { batches = filled(k); b = 0; };
+  // Room for the last batch too: an index past the end would be looked up
+  // on the prototypes.
+  const start = (k) => { batches = filled(k + 1); b = 0; };
   const put = (...s) => { batches[b++] = s; };
   // The last batch (the only one of most results) comes with the numbers.
   const begin = (s) => {
