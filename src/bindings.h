@@ -12,18 +12,17 @@ xml::Outcome<napi_value> bind_form13f(Converter& js, const xml::Node& root);
 xml::Outcome<napi_value> bind_ownership_form(Converter& js, const xml::Node& root);
 
 // The information table and XBRL instances are read one child of the root
-// at a time.
-// Each holding is converted as it is read.
+// at a time; each holding is converted as soon as it is read.
 struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
   xml::RootChildReader& child_reader(Converter& to) override {
-    js = &to;
+    converter_ = &to;
     return *this;
   }
   xml::Outcome<napi_value> convert(Converter& js) override;
 
  private:
   void take(form13f::InfoTableEntry&& entry) override;
-  Converter* js = nullptr;
+  Converter* converter_ = nullptr;
 };
 
 struct XbrlBinding final : StreamBinding {

@@ -9,9 +9,10 @@
 // own data properties in field order, and no setter of a prototype runs.
 // Nothing is visible to JavaScript until the call returns its result: a
 // list built while it is read takes its elements in batches, which the
-// decoder (compiled code and built-ins it took when it was made, so no
-// caller's code runs) appends to an array that only the result refers to. The first failing Node-API call is kept as the conversion's error;
-// the call frame throws it.
+// decoder (compiled code and the built-ins it took when it was made, so no
+// caller's code runs) appends to an array that only the result refers to.
+// The first failing Node-API call is kept as the conversion's error; the
+// call frame throws it.
 #pragma once
 
 #include <node_api.h>

@@ -8,8 +8,8 @@ namespace edgar::js {
 namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
-// that returns [start, put, decode, extend]. Numbers are read from n at c.i, strings
-// from the batches handed over. A record type with optional fields starts
+// that returns [start, put, decode, extend]. Numbers are read from n at c.i,
+// strings from the batches handed over. A record type with optional fields starts
 // with the mask of those present, bit k for its k-th optional field. Each
 // record type and mask gets a function returning one object literal, made
 // on first use, with nested records that have no optional field written
@@ -159,7 +159,8 @@ constexpr const char* kFactory = R"js((function (types) {
   const decode = (n, ...s) => R[0](n, begin(s));
   const extend = (list, k, n, ...s) => {
     const c = begin(s);
-    if (c.holes === undefined) c.holes = holesAreSafe();
+    // Appending at the length looks the index up as a hole does.
+    c.holes = holesAreSafe();
     for (let x = 0, at = list.length; x < k; x++, at++) {
       const o = R[0](n, c);
       if (c.holes) {

@@ -1,6 +1,4 @@
 // parseForm13FTable: { entries: [holding, ...] }.
-#include <utility>
-
 #include "bindings.h"
 #include "form13f/info_table.h"
 
@@ -8,7 +6,7 @@ namespace edgar::js {
 
 const DecoderSource& form13f_table_decoder() { return decoder_source<form13f::InfoTableEntry>(); }
 
-void Form13FTableBinding::take(form13f::InfoTableEntry&& entry) { js->append(entry); }
+void Form13FTableBinding::take(form13f::InfoTableEntry&& entry) { converter_->append(entry); }
 
 xml::Outcome<napi_value> Form13FTableBinding::convert(Converter& js) {
   return js.object("entries", js.appended<form13f::InfoTableEntry>());
