@@ -34,28 +34,57 @@ function printTable(results, o) {
   }
 }
 
-function printTargets(results) {
-  const by = (prefix) => results.find((r) => r.name.startsWith(prefix));
-  const lines = [];
-  const check = (label, value, ok, limit) => lines.push(`- ${label}: ${x(value)} (target ${limit}) ${ok ? 'met' : 'MISSED'}`);
-  for (const [prefix, fxp] of [['table-20k', 20], ['xbrl-50k', 10], ['form4-small', 10]]) {
-    const r = results.find((w) => w.name === prefix) || by(prefix);
-    if (!r) continue;
-    const ours = r.ms['edgar-xml'];
-    check(`${r.name}: time / JSON.parse floor`, ours / r.ms['JSON.parse'], ours <= r.ms['JSON.parse'], 'at most 1.0x');
-    check(`${r.name}: fast-xml-parser time / ours`, r.ms['fast-xml-parser'] / ours, r.ms['fast-xml-parser'] >= fxp * ours, `at least ${fxp}x`);
+// The targets, one row per workload: time against the JSON.parse floor,
+// fast-xml-parser's time against ours, and peak memory against its floor,
+// JSON.parse's own peak and never less than the XML's size (a call must hold
+// the text it reads). Missing figures (a run with --only or --no-memory)
+// show as "-".
+const TARGETS = [
+  { names: ['table-20k', 'table-100k'], time: 1.0, fxp: 25, memory: 1.5 },
+  { names: ['xbrl-5k', 'xbrl-50k'], time: 0.8, fxp: 12, memory: 1.5 },
+  { names: ['form4-small'], time: 1.0, fxp: 15, memory: 2, warm: true },
+  { names: ['form4-large', 'form13f-managers'], time: 1.0, fxp: 25, memory: 2 },
+];
+
+function printTargets(results, cpp) {
+  const rows = [];
+  const verdict = (checks) => (checks.some((c) => c === false) ? 'MISSED' : checks.some((c) => c === undefined) ? '-' : 'met');
+  const cell = (value, limit, atMost) => {
+    if (value === undefined || Number.isNaN(value)) return ['-', undefined];
+    const ok = atMost ? value <= limit : value >= limit;
+    return [`${x(value)} (${atMost ? 'at most' : 'at least'} ${x(limit)})`, ok];
+  };
+  for (const t of TARGETS) {
+    for (const name of t.names) {
+      const r = results.find((w) => w.name === name || w.name.startsWith(`${name}-x`));
+      if (!r) continue;
+      const ours = r.ms['edgar-xml'];
+      const [time, timeOk] = cell(ours / r.ms['JSON.parse'], t.time, true);
+      const [fxp, fxpOk] = cell(r.ms['fast-xml-parser'] / ours, t.fxp, false);
+      const peaks = t.warm ? r.warmPeak : r.peak;
+      const memoryRatio = peaks && peaks['edgar-xml'] !== undefined
+        ? peaks['edgar-xml'] / Math.max(peaks['JSON.parse'], r.xmlBytes) : undefined;
+      const [memory, memoryOk] = cell(memoryRatio, t.memory, true);
+      rows.push([r.name, time, fxp, `${memory}${t.warm && memory !== '-' ? ' warm call' : ''}`, verdict([timeOk, fxpOk, memoryOk])]);
+    }
+  }
+  if (cpp) {
+    const slowest = cpp.reduce((m, r) => Math.min(m, r.pugixml / r.ours), Infinity);
+    const [speed, ok] = cell(slowest, 1, false);
+    rows.push(['C++ reader alone, slowest workload', `${speed} of pugixml's speed`, '', '', verdict([ok])]);
   }
   const t20 = results.find((w) => w.name === 'table-20k');
-  const t100 = by('table-100k');
+  const t100 = results.find((w) => w.name === 'table-100k');
   if (t20 && t100) {
-    const k = t100.ms['edgar-xml'] / t20.ms['edgar-xml'];
-    check('table-100k time / table-20k time', k, k <= 5.5, 'at most 5.5x');
+    const [time, timeOk] = cell(t100.ms['edgar-xml'] / t20.ms['edgar-xml'], 5, true);
+    const grown = t100.peak['edgar-xml'] !== undefined ? t100.peak['edgar-xml'] / t20.peak['edgar-xml'] : undefined;
+    // Five times the holdings: linear memory grows about five times.
+    const [memory, memoryOk] = cell(grown, 5.5, true);
+    rows.push(['growth, table-100k / table-20k', time, '', memory, verdict([timeOk, memoryOk])]);
   }
-  if (t100 && t100.peak['edgar-xml'] !== undefined) {
-    const k = t100.peak['edgar-xml'] / t100.peak['JSON.parse'];
-    check('table-100k peak memory / JSON.parse floor', k, k <= 1.3, 'at most 1.3x');
-  }
-  if (lines.length) console.log(`\nTargets\n\n${lines.join('\n')}`);
+  if (rows.length === 0) return;
+  console.log('\nTargets (ratios within this run)\n');
+  console.log(table(['workload', 'time / JSON.parse floor', 'fast-xml-parser time / ours', 'peak memory / floor', 'verdict'], rows));
 }
 
 function printCpp(rows) {

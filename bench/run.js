@@ -1,6 +1,6 @@
 #!/usr/bin/env node
 'use strict';
-// npm run bench [-- --quick | --smoke] [-- --only NAME[,NAME]] [--no-memory] [--no-cpp]
+// npm run bench [-- --quick | --smoke] [-- --only NAME[,NAME]] [--no-memory] [--no-cpp] [--no-cli]
 // (BENCH_DEBUG=1 also prints every round's times)
 //
 // Generates the workloads into a temporary folder, checks that every
@@ -16,16 +16,18 @@ const { spawnSync } = require('node:child_process');
 const { workloads } = require('./workloads');
 const { NAMES, load } = require('./implementations');
 const { runCpp } = require('./cpp');
+const { runCliBench, printCli } = require('./cli');
 const { printTable, printTargets, printCpp } = require('./report');
 
 function options(argv) {
-  const o = { quick: false, smoke: false, only: null, memory: true, cpp: true };
+  const o = { quick: false, smoke: false, only: null, memory: true, cpp: true, cli: true };
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--quick') o.quick = true;
     else if (a === '--smoke') o.smoke = true;
     else if (a === '--no-memory') o.memory = false;
     else if (a === '--no-cpp') o.cpp = false;
+    else if (a === '--no-cli') o.cli = false;
     else if (a === '--only') o.only = (argv[++i] || '').split(',').filter(Boolean);
     else if (a.startsWith('--only=')) o.only = a.slice(7).split(',').filter(Boolean);
     else throw new Error(`unknown option ${a}`);
@@ -126,12 +128,18 @@ function main() {
       for (const n of NAMES) row.ms[n] = median(ms[n]) / perCall;
       if (o.memory) {
         const first = w.docs.length === 1 ? w.file : path.join(w.file, '00000.xml');
-        for (const n of NAMES) {
+        const peak = (n, warm) => {
           const input = n === 'JSON.parse' ? w.jsonFile : first;
-          const r = spawnSync(process.execPath, ['--expose-gc', path.join(__dirname, 'memory.js'), n, w.fn, input], { encoding: 'utf8' });
+          const args = ['--expose-gc', path.join(__dirname, 'memory.js'), n, w.fn, input, ...(warm ? ['warm'] : [])];
+          const r = spawnSync(process.execPath, args, { encoding: 'utf8' });
           if (r.status !== 0) throw new Error(`memory run of ${n} on ${w.name} failed:\n${r.stderr}`);
-          row.peak[n] = JSON.parse(r.stdout).peak;
-        }
+          return JSON.parse(r.stdout).peak;
+        };
+        for (const n of NAMES) row.peak[n] = peak(n, false);
+        row.xmlBytes = fs.statSync(first).size;
+        // A warm call, after one call of the same document, for the
+        // workloads of many small documents.
+        if (entry.perCall) row.warmPeak = { 'edgar-xml': peak('edgar-xml', true), 'JSON.parse': peak('JSON.parse', true) };
       }
       results.push(row);
       w.docs = null;
@@ -139,12 +147,14 @@ function main() {
       list[list.indexOf(entry)] = w;
     }
     printTable(results, o);
-    printTargets(results);
+    let cpp = null;
     if (o.cpp) {
       const inputs = list.map((w) => ({ name: w.name, path: w.file }));
-      const cpp = runCpp(inputs, o.smoke ? 1 : o.quick ? 5 : 11, log);
+      cpp = runCpp(inputs, o.smoke ? 1 : o.quick ? 5 : 11, log);
       if (cpp) printCpp(cpp);
     }
+    if (o.cli && (!o.only || o.only.some((n) => n.startsWith('cli')))) printCli(runCliBench(o, dir, log));
+    printTargets(results, cpp);
   } finally {
     fs.rmSync(dir, { recursive: true, force: true });
   }

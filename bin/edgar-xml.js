@@ -1,12 +1,17 @@
 #!/usr/bin/env node
 'use strict';
-// edgar-xml [options] PATH...  parses SEC EDGAR XML filings into JSON or CSV.
+// edgar-xml [options] PATH...  reads SEC EDGAR filings into JSON or CSV.
 // `edgar-xml --help` lists the options.
 
 const { run } = require('./lib/run');
 
 run(process.argv.slice(2), { stdin: process.stdin, stdout: process.stdout, stderr: process.stderr })
-  .then((code) => { process.exitCode = code; })
+  .then((code) => {
+    // Everything is written (the run waits for its output to drain): end
+    // now rather than wait for the worker threads to wind down or for
+    // standard input after a signal.
+    process.exit(code);
+  })
   .catch((err) => {
     process.stderr.write(`edgar-xml: ${err && err.stack ? err.stack : err}\n`);
     process.exitCode = 1;

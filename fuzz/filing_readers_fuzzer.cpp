@@ -8,7 +8,9 @@
 // (ownership_fuzz.cpp, xbrl_fuzz.cpp) that touch every view of the records.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include "xml/document.h"
 #include "xml/lookup.h"
@@ -42,18 +44,18 @@ void run_readers(const edgar::xml::Node& root) {
 #endif
 #ifdef HAVE_FORM13F
   {
-    auto r = edgar::form13f::parse_form13f_submission(root);
+    auto r = edgar::form13f::read_form13f_submission(root);
     sink = sink + r.ok();
   }
 #endif
 #ifdef HAVE_OWNERSHIP
   {
-    auto r = edgar::ownership::parse_ownership_document(root);
+    auto r = edgar::ownership::read_ownership_document(root);
     sink = sink + r.ok();
   }
 #endif
 #ifdef HAVE_XBRL
-  sink = sink + edgar::xbrl::parse_xbrl_instance(root).facts.size();
+  sink = sink + edgar::xbrl::read_xbrl_instance(root).facts.size();
 #endif
   // The shared lookups and conversions on every child of the root.
   for (const edgar::xml::Node& c : edgar::xml::children(root)) {
@@ -66,11 +68,39 @@ void run_readers(const edgar::xml::Node& root) {
   }
 }
 
+#ifdef HAVE_INFO_TABLE
+bool same(const edgar::form13f::InfoTableEntry& a, const edgar::form13f::InfoTableEntry& b) {
+  return a.name_of_issuer == b.name_of_issuer && a.title_of_class == b.title_of_class && a.cusip == b.cusip &&
+         a.figi == b.figi && a.value == b.value && a.shares_or_print_amount.amount == b.shares_or_print_amount.amount &&
+         a.shares_or_print_amount.shares_or_print_type == b.shares_or_print_amount.shares_or_print_type &&
+         a.put_call == b.put_call && a.investment_discretion == b.investment_discretion &&
+         a.other_manager == b.other_manager && a.voting_authority.sole == b.voting_authority.sole &&
+         a.voting_authority.shared == b.voting_authority.shared && a.voting_authority.none == b.voting_authority.none;
+}
+
+// The holdings read one child of the root at a time, their nodes released
+// as they go, equal those read from the whole tree.
+void check_streamed_table(std::string_view text, const edgar::xml::Node& root) {
+  std::vector<edgar::form13f::InfoTableEntry> whole = edgar::form13f::read_info_table(root);
+  edgar::form13f::InfoTableReader reader;
+  edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
+  if (!streamed.ok || reader.entries.size() != whole.size()) std::abort();
+  for (std::size_t i = 0; i < whole.size(); ++i) {
+    if (!same(reader.entries[i], whole[i])) std::abort();
+  }
+}
+#endif
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
   edgar::xml::ParseResult r = edgar::xml::parse_document(text);
-  if (r.ok) run_readers(r.document.root());
+  if (r.ok) {
+    run_readers(r.document.root());
+#ifdef HAVE_INFO_TABLE
+    check_streamed_table(text, r.document.root());
+#endif
+  }
   return 0;
 }

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text(reinterpret_cast<const char*>(data), size);
   edgar::xml::ParseResult parsed = edgar::xml::parse_document(text);
   if (!parsed.ok) return 0;
-  auto doc = edgar::ownership::parse_ownership_document(parsed.document.root());
+  auto doc = edgar::ownership::read_ownership_document(parsed.document.root());
   if (!doc.ok()) return 0;
   const auto& d = doc.value();
   volatile std::size_t sink = touch(d.document_type) + touch(d.issuer.cik) + touch(d.remarks);

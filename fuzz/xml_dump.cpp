@@ -65,7 +65,7 @@ std::string qname(std::string_view prefix, std::string_view local) {
 // One line per node, in document order, with its depth.
 std::string dump(std::string_view text) {
   std::string out;
-  edgar::xml::ParseResult r = edgar::xml::parse_document(text);
+  edgar::xml::ParseResult r = edgar::xml::parse_document(text, edgar::xml::Nodes::all);
   if (!r.ok) {
     out = "ERROR " + r.error + "\n";
     return out;

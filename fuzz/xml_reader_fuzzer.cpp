@@ -1,8 +1,11 @@
 // libFuzzer harness over the XML reader: any bytes in, and for every
-// accepted document the tree's links and counts must hold together.
+// accepted document the tree's links and counts must hold together. The
+// three ways of reading (every node, the nodes lookups can see, one child of
+// the root at a time) must agree on the outcome and on what lookups see.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "tree_walk.h"
@@ -44,17 +47,59 @@ void check_tree(const Node& document) {
   });
 }
 
+// What lookups can see below an element, in document order: every element
+// with its namespace, attributes and first child.
+void append_visible(std::string& out, const Node& element) {
+  walk_tree(element, [&](const Node& n, std::size_t depth) {
+    if (!n.is_element()) return;
+    out += std::to_string(depth) + '<' + std::string(n.name()) + ' ' + std::string(n.ns());
+    for (const auto& a : n.attributes()) out += ' ' + std::string(a.local_name()) + '=' + std::string(a.value());
+    const Node* first = n.first_child();
+    out += first == nullptr ? '0' : static_cast<char>('1' + static_cast<int>(first->type()));
+    if (first != nullptr && first->is_text()) out += first->text();
+    out += '>';
+  });
+}
+
+struct Collect final : edgar::xml::RootChildReader {
+  std::string seen;
+  void read(const Node& root, const Node& child) override {
+    check(root.first_child() == nullptr);
+    seen += '|';
+    append_visible(seen, child);
+  }
+};
+
+std::string visible_children(const Node& root) {
+  std::string out;
+  for (const Node* c = root.first_child(); c != nullptr; c = c->next_sibling()) {
+    if (!c->is_element()) continue;
+    out += '|';
+    append_visible(out, *c);
+  }
+  return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);
-  edgar::xml::ParseResult r = edgar::xml::parse_document(text);
-  if (r.ok) {
-    check(r.error.empty());
-    check_tree(r.document.document_node());
-    check(r.document.root().is_element());
+  edgar::xml::ParseResult all = edgar::xml::parse_document(text, edgar::xml::Nodes::all);
+  edgar::xml::ParseResult lean = edgar::xml::parse_document(text);
+  Collect streamed;
+  edgar::xml::ParseResult stream = edgar::xml::parse_document(text, streamed);
+  check(all.ok == lean.ok && all.ok == stream.ok && all.error == lean.error && all.error == stream.error);
+  if (all.ok) {
+    check(all.error.empty());
+    check_tree(all.document.document_node());
+    check(all.document.root().is_element());
+    check(lean.document.root().first_child() == nullptr ||
+          lean.document.root().first_child()->type() == all.document.root().first_child()->type());
+    std::string expected = visible_children(all.document.root());
+    check(visible_children(lean.document.root()) == expected);
+    check(streamed.seen == expected);
   } else {
-    check(!r.error.empty());
+    check(!all.error.empty());
   }
   return 0;
 }

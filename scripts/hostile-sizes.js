@@ -103,6 +103,28 @@ const CASES = {
       assert.equal(r.remarks.slice(0, 3), '\u00e9\u00e9\u00e9');
     },
   },
+  // V8 makes a string from at most 0x1fffffe8 bytes of UTF-8, half a
+  // gibibyte, though far longer texts fit as one-byte or two-byte strings.
+  'string-over-utf8-limit-latin1': {
+    what: 'ownership document whose remarks are 268,435,445 characters \u00e9 (just over 512 MiB of UTF-8)',
+    fn: 'parseOwnershipForm',
+    size: 268435445,
+    build: (n) => documents.ownershipForm({ remarks: '\u00e9'.repeat(n) }),
+    check: (r, n) => {
+      assert.equal(r.remarks.length, n);
+      assert.equal(r.remarks, '\u00e9'.repeat(n));
+    },
+  },
+  'string-over-utf8-limit-utf16': {
+    what: 'ownership document whose remarks are 178,956,971 characters \u4e2d (just over 512 MiB of UTF-8)',
+    fn: 'parseOwnershipForm',
+    size: 178956971,
+    build: (n) => documents.ownershipForm({ remarks: '\u4e2d'.repeat(n - 1) + '\u{1f600}' }),
+    check: (r, n) => {
+      assert.equal(r.remarks.length, n + 1);
+      assert.equal(r.remarks, '\u4e2d'.repeat(n - 1) + '\u{1f600}');
+    },
+  },
 };
 
 // Shapes that cost a careless parser more than their size: nesting depth
@@ -242,8 +264,8 @@ CASES['xbrl-heap-limit'] = {
   },
 };
 
-// Lone surrogates arrive as U+FFFD (the host's UTF-8 conversion) and must
-// come back unchanged in the result.
+// Lone surrogates arrive as U+FFFD, as the host's UTF-8 conversion makes
+// them, and must come back unchanged in the result.
 const LONE_OUT = documents.LONE.replace(/[\uD800-\uDFFF]/g, '\uFFFD');
 CASES['lone-surrogates'] = {
   what: 'lone surrogates in a text of each reader',

@@ -1,14 +1,33 @@
 // One binding per exported function: it runs the filing reader on the root
-// element and converts its record.
+// element and converts its record; and the decoder of each result.
 #pragma once
 
 #include "call_frame.h"
+#include "form13f/info_table.h"
+#include "xbrl/instance.h"
 
 namespace edgar::js {
 
 xml::Outcome<napi_value> bind_form13f(Converter& js, const xml::Node& root);
-xml::Outcome<napi_value> bind_form13f_table(Converter& js, const xml::Node& root);
 xml::Outcome<napi_value> bind_ownership_form(Converter& js, const xml::Node& root);
-xml::Outcome<napi_value> bind_xbrl(Converter& js, const xml::Node& root);
+
+// The information table and XBRL instances are read one child of the root
+// at a time.
+struct Form13FTableBinding final : StreamBinding {
+  form13f::InfoTableReader reader;
+  xml::RootChildReader& child_reader() override { return reader; }
+  xml::Outcome<napi_value> convert(Converter& js) override;
+};
+
+struct XbrlBinding final : StreamBinding {
+  xbrl::XbrlReader reader;
+  xml::RootChildReader& child_reader() override { return reader; }
+  xml::Outcome<napi_value> convert(Converter& js) override;
+};
+
+const DecoderSource& form13f_decoder();
+const DecoderSource& form13f_table_decoder();
+const DecoderSource& ownership_decoder();
+const DecoderSource& xbrl_decoder();
 
 }  // namespace edgar::js

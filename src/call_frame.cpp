@@ -1,12 +1,11 @@
 #include "call_frame.h"
 
-#include <climits>
-#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
 #include <utility>
 
+#include "argument_text.h"
 #include "environment.h"
 #include "xml/document.h"
 
@@ -132,61 +131,6 @@ bool describe(napi_env env, napi_value v, std::string& out, CallError& error) {
   }
 }
 
-// The argument's text, read in one pass: a UTF-16 unit takes at most three
-// UTF-8 bytes (a surrogate pair four for its two units), so three bytes per
-// unit always hold the whole text, and the host then also copies ASCII runs
-// in blocks. Asking for the exact UTF-8 length first costs a second scan of
-// the string. The buffer is not zeroed: only the bytes written are read, and
-// the pages of a large one that are never written are never faulted in.
-class ArgumentText {
- public:
-  explicit ArgumentText(Environment* environment) : environment_(environment) {}
-  ArgumentText(const ArgumentText&) = delete;
-  ArgumentText& operator=(const ArgumentText&) = delete;
-  ~ArgumentText() {
-    if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
-  }
-
-  bool read(napi_env env, napi_value v, napi_status& status) {
-    std::size_t units = 0;
-    status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
-    if (status != napi_ok) return false;
-    // The host takes the capacity as an int. Where the system refuses the
-    // worst case (memory not overcommitted), the exact length is asked for.
-    bool measure = units > (static_cast<std::size_t>(INT_MAX) - 1) / 3;
-    if (!measure) {
-      try {
-        allocate(units * 3 + 1);
-      } catch (const std::bad_alloc&) {
-        measure = true;
-      }
-    }
-    if (measure) {
-      status = napi_get_value_string_utf8(env, v, nullptr, 0, &units);
-      if (status != napi_ok) return false;
-      allocate(units + 1);
-    }
-    status = napi_get_value_string_utf8(env, v, data_.get(), capacity_, &size_);
-    return status == napi_ok;
-  }
-  std::string_view view() const { return {data_.get(), size_}; }
-
- private:
-  void allocate(std::size_t capacity) {
-    if (environment_ != nullptr) {
-      data_ = environment_->take_text(capacity);
-    } else {
-      data_.reset(new char[capacity]);
-    }
-    capacity_ = capacity;
-  }
-
-  Environment* environment_;
-  std::unique_ptr<char[]> data_;
-  std::size_t capacity_ = 0;
-  std::size_t size_ = 0;
-};
-
 // Reads the first argument as text, or says why it cannot be.
 bool read_argument(napi_env env, napi_value arg, ArgumentText& text, CallError& error) {
   napi_status st = napi_ok;
@@ -269,7 +213,12 @@ void throw_error(napi_env env, const CallError& error) {
   napi_throw_error(env, name, "the error of this call could not be made");
 }
 
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
+namespace {
+
+// The steps every call shares; parse reads the text, and read turns the
+// parsed document into the result.
+template <class Parse, class Read>
+napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Parse parse, Read read) {
   std::size_t argc = 1;
   napi_value arg = nullptr;
   napi_status st = napi_get_cb_info(env, info, &argc, &arg, nullptr, nullptr);
@@ -290,18 +239,18 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
       throw_error(env, error);
       return nullptr;
     }
-    xml::ParseResult parsed = xml::parse_document(text.view());
+    xml::ParseResult parsed = parse(text.view());
     if (!parsed.ok) {
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
     }
     Converter js(env, environment);
-    xml::Outcome<napi_value> result = binding(js, parsed.document.root());
+    xml::Outcome<napi_value> result = read(js, parsed.document);
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
+    } else if (!js.failed()) {
+      return result.value();
     } else {
-      napi_value value = js.finish(result.value());
-      if (!js.failed()) return value;
       error = js.error();
     }
   } catch (const std::bad_alloc&) {
@@ -309,6 +258,23 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
   }
   throw_error(env, error);
   return nullptr;
+}
+
+}  // namespace
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
+  return run(
+      env, info, xml_error_prefix, [](std::string_view text) { return xml::parse_document(text); },
+      [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
+}
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
+  // The reader keeps what it read from each child of the root; whatever it
+  // found wrong is reported only once the whole text has read well.
+  return run(
+      env, info, xml_error_prefix,
+      [&binding](std::string_view text) { return xml::parse_document(text, binding.child_reader()); },
+      [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 
 }  // namespace edgar::js

@@ -5,7 +5,9 @@
 
 #include <node_api.h>
 
+#include "call_error.h"
 #include "converter.h"
+#include "xml/document.h"
 #include "xml/failure.h"
 #include "xml/node.h"
 
@@ -16,8 +18,20 @@ namespace edgar::js {
 // is recorded in js.
 using Binding = xml::Outcome<napi_value> (*)(Converter& js, const xml::Node& root);
 
+// A reader that takes each child of the root as it closes, and the result
+// built from what it kept once the whole text has been read without fault.
+class StreamBinding {
+ public:
+  virtual xml::RootChildReader& child_reader() = 0;
+  virtual xml::Outcome<napi_value> convert(Converter& js) = 0;
+
+ protected:
+  ~StreamBinding() = default;
+};
+
 // xml_error_prefix goes before the XML reader's message (empty for none).
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding);
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding);
 
 // The throw procedure: rethrows a captured exception, throws nothing when
 // one is already pending, and otherwise throws Error{code, message}.

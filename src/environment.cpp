@@ -8,16 +8,10 @@ namespace {
 // The text of documents up to about a third of this (three bytes are kept
 // per UTF-16 unit) is read into the kept buffer.
 constexpr std::size_t kKeptTextBytes = std::size_t{1} << 20;
-// Entries of the converter's lists (24 and 8 bytes each) kept.
-constexpr std::size_t kKeptEntries = std::size_t{1} << 13;
+// The numbers of small results' tapes are copied into one kept array.
+constexpr std::size_t kKeptNumberBytes = std::size_t{1} << 16;
 
-void delete_environment(napi_env env, void* data, void*) {
-  auto* e = static_cast<Environment*>(data);
-  for (Shape& s : e->shapes.list) {
-    if (s.constructor != nullptr) napi_delete_reference(env, s.constructor);
-  }
-  delete e;
-}
+void delete_environment(napi_env, void* data, void*) { delete static_cast<Environment*>(data); }
 
 }  // namespace
 
@@ -26,6 +20,7 @@ Environment* Environment::of(napi_env env) {
   if (napi_get_instance_data(env, &data) != napi_ok) return nullptr;
   if (data != nullptr) return static_cast<Environment*>(data);
   auto* fresh = new Environment();
+  fresh->env_ = env;
   if (napi_set_instance_data(env, fresh, delete_environment, nullptr) != napi_ok) {
     delete fresh;
     return nullptr;
@@ -61,22 +56,44 @@ void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
   strings_taken_ = false;
 }
 
-bool Environment::take_storage(Converter::Storage& out) {
-  if (storage_taken_) return false;
-  storage_taken_ = true;
-  std::swap(out, storage_);
-  return true;
+Environment::~Environment() {
+  for (const KeptDecoder& d : decoders_) napi_delete_reference(env_, d.functions);
+  if (numbers_ != nullptr) napi_delete_reference(env_, numbers_);
+  if (narrow_test != nullptr) napi_delete_reference(env_, narrow_test);
+  if (slice != nullptr) napi_delete_reference(env_, slice);
 }
 
-void Environment::give_back_storage(Converter::Storage& storage) {
-  storage_taken_ = false;
-  // Lists grown by a large result are not kept.
-  if (storage.props.capacity() > kKeptEntries || storage.made.capacity() > kKeptEntries) return;
-  storage.props.clear();
-  storage.open.clear();
-  storage.made.clear();
-  storage.constructors.clear();
-  std::swap(storage, storage_);
+napi_value Environment::numbers(napi_env env, std::size_t bytes, void*& data) {
+  if (bytes > kKeptNumberBytes) return nullptr;
+  napi_value array = nullptr;
+  if (numbers_ == nullptr) {
+    if (numbers_tried_) return nullptr;
+    numbers_tried_ = true;
+    napi_value buffer = nullptr;
+    if (napi_create_arraybuffer(env, kKeptNumberBytes, &numbers_data_, &buffer) != napi_ok ||
+        napi_create_typedarray(env, napi_float64_array, kKeptNumberBytes / sizeof(double), buffer, 0, &array) != napi_ok ||
+        napi_create_reference(env, array, 1, &numbers_) != napi_ok) {
+      numbers_ = nullptr;
+      return nullptr;
+    }
+  } else if (napi_get_reference_value(env, numbers_, &array) != napi_ok) {
+    return nullptr;
+  }
+  data = numbers_data_;
+  return array;
+}
+
+napi_value Environment::decoder(napi_env env, const void* key) const {
+  for (const KeptDecoder& d : decoders_) {
+    napi_value v = nullptr;
+    if (d.key == key) return napi_get_reference_value(env, d.functions, &v) == napi_ok ? v : nullptr;
+  }
+  return nullptr;
+}
+
+void Environment::keep_decoder(napi_env env, const void* key, napi_value functions) {
+  napi_ref ref = nullptr;
+  if (napi_create_reference(env, functions, 1, &ref) == napi_ok) decoders_.push_back(KeptDecoder{key, ref});
 }
 
 }  // namespace edgar::js

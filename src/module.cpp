@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bindings.h"
+#include "environment.h"
 
 namespace edgar::js {
 namespace {
@@ -12,33 +13,47 @@ namespace {
 napi_value parse_form13f(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_form13f); }
 
 napi_value parse_form13f_table(napi_env env, napi_callback_info info) {
-  return run_call(env, info, "Failed to parse Form 13F table: ", bind_form13f_table);
+  Form13FTableBinding binding;
+  return run_call(env, info, "Failed to parse Form 13F table: ", binding);
 }
 
 napi_value parse_ownership_form(napi_env env, napi_callback_info info) {
   return run_call(env, info, "", bind_ownership_form);
 }
 
-napi_value parse_xbrl(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_xbrl); }
+napi_value parse_xbrl(napi_env env, napi_callback_info info) {
+  XbrlBinding binding;
+  return run_call(env, info, "", binding);
+}
 
 struct ExportEntry {
   const char* js_name;
   const char* native_name;
   napi_callback callback;
+  const DecoderSource& (*decoder)();
 };
 
 // The export table, in registration order. It is constant, so the module
 // keeps no mutable state at all.
 constexpr ExportEntry kExports[] = {
-    {"parseForm13F", "parse_form13f", parse_form13f},
-    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table},
-    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form},
-    {"parseXbrl", "parse_xbrl", parse_xbrl},
+    {"parseForm13F", "parse_form13f", parse_form13f, form13f_decoder},
+    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table, form13f_table_decoder},
+    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form, ownership_decoder},
+    {"parseXbrl", "parse_xbrl", parse_xbrl, xbrl_decoder},
 };
 
 }  // namespace
 
 Napi::Object init(Napi::Env env, Napi::Object exports) {
+  // The decoders are compiled now, while the stack is shallow, so that the
+  // first call of each function finds its decoder ready; one that fails to
+  // compile here is compiled by its first call.
+  Environment* environment = Environment::of(env);
+  for (const ExportEntry& e : kExports) {
+    Decoder decoder;
+    CallError ignored;  // its exception, if any, is taken and dropped
+    if (environment != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
+  }
   for (const ExportEntry& e : kExports) {
     napi_value fn = nullptr;
     napi_status st = napi_create_function(env, e.js_name, NAPI_AUTO_LENGTH, e.callback, nullptr, &fn);

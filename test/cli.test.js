@@ -8,6 +8,7 @@ const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
 const edgar = require('..');
+const { parseCsv } = require('./helpers/csv');
 
 const ROOT = path.resolve(__dirname, '..');
 const BIN = path.join(ROOT, 'bin', 'edgar-xml.js');
@@ -39,31 +40,6 @@ function tempDir(files) {
     fs.writeFileSync(path.join(dir, name), text);
   }
   return dir;
-}
-
-// RFC 4180 reader for checking the CSV output.
-function parseCsv(text) {
-  const rows = [];
-  let row = [];
-  let field = '';
-  let i = 0;
-  let quoted = false;
-  while (i < text.length) {
-    const c = text[i];
-    if (quoted) {
-      if (c === '"' && text[i + 1] === '"') { field += '"'; i += 2; continue; }
-      if (c === '"') { quoted = false; i += 1; continue; }
-      field += c; i += 1; continue;
-    }
-    if (c === '"') { quoted = true; i += 1; continue; }
-    if (c === ',') { row.push(field); field = ''; i += 1; continue; }
-    if (c === '\r' && text[i + 1] === '\n') { row.push(field); rows.push(row); row = []; field = ''; i += 2; continue; }
-    assert.notEqual(c, '\n', 'a bare line feed outside quotes');
-    field += c; i += 1;
-  }
-  assert.equal(field, '', 'the last row ends with CRLF');
-  assert.equal(row.length, 0);
-  return rows;
 }
 
 test('one file gives its result as compact JSON when standard output is not a terminal', () => {
@@ -148,7 +124,7 @@ CL A</titleOfClass>
   assert.deepEqual(rows[0], [
     'file', 'nameOfIssuer', 'titleOfClass', 'cusip', 'figi', 'value', 'sharesOrPrintAmount',
     'sharesOrPrintType', 'putCall', 'investmentDiscretion', 'otherManager', 'votingSole',
-    'votingShared', 'votingNone',
+    'votingShared', 'votingNone', 'accessionNumber',
   ]);
   const { entries } = edgar.parseForm13FTable(read(EX('infotable.xml')));
   assert.equal(rows.length, 1 + entries.length + 1);
@@ -157,7 +133,7 @@ CL A</titleOfClass>
     EX('infotable.xml'), e.nameOfIssuer, e.titleOfClass, e.cusip, e.figi ?? '', String(e.value),
     String(e.sharesOrPrintAmount.amount), e.sharesOrPrintAmount.sharesOrPrintType, e.putCall ?? '',
     e.investmentDiscretion, e.otherManager.join(';'), String(e.votingAuthority.sole),
-    String(e.votingAuthority.shared), String(e.votingAuthority.none),
+    String(e.votingAuthority.shared), String(e.votingAuthority.none), '',
   ]);
   // Commas, quotes and line breaks survive the round trip.
   const last = rows[rows.length - 1];
@@ -170,13 +146,13 @@ test('--csv writes one row per XBRL fact, with its context flattened', () => {
   const r = cli(['--csv', EX('xbrl.xml')]);
   assert.equal(r.code, 0, r.stderr);
   const rows = parseCsv(r.stdout);
-  assert.deepEqual(rows[0], ['file', 'concept', 'value', 'decimals', 'unit', 'entity', 'segments', 'instant', 'startDate', 'endDate']);
+  assert.deepEqual(rows[0], ['file', 'concept', 'value', 'decimals', 'unit', 'entity', 'segments', 'instant', 'startDate', 'endDate', 'accessionNumber']);
   const { facts } = edgar.parseXbrl(read(EX('xbrl.xml')));
   assert.equal(rows.length, 1 + facts.length);
   const byConcept = (c, n = 0) => rows.filter((row) => row[1] === c)[n];
   assert.deepEqual(byConcept('Revenues', 1), [
     EX('xbrl.xml'), 'Revenues', '131700000', '-5', 'iso4217:USD', '0001764925',
-    'ProductOrServiceAxis=IndustrialArmsMember', '', '2024-12-29', '2025-03-29',
+    'ProductOrServiceAxis=IndustrialArmsMember', '', '2024-12-29', '2025-03-29', '',
   ]);
   assert.deepEqual(byConcept('EarningsPerShareBasic').slice(2, 5), ['-0.17', '2', 'iso4217:USD/shares']);
   assert.deepEqual(byConcept('AmendmentFlag').slice(2, 5), ['false', '', '']);
@@ -184,28 +160,17 @@ test('--csv writes one row per XBRL fact, with its context flattened', () => {
   assert.equal(byConcept('CashAndCashEquivalentsAtCarryingValue')[7], '2025-03-29');
 });
 
-test('--csv refuses the kinds that have no rows', () => {
-  for (const kind of ['13f', 'ownership']) {
-    const r = cli(['--csv', '--kind', kind, EX('form4.xml')]);
-    assert.equal(r.code, 2);
-    assert.match(r.stderr, new RegExp(`--csv .*--kind ${kind}`));
-    assert.equal(r.stdout, '');
-  }
-  // Found by detection: an error for that file; the table still gets its rows.
-  const r = cli(['--csv', EX('form4.xml'), EX('infotable.xml'), EX('form13f.xml')]);
+test('--csv to one stream keeps to the sheet of its first document, or of --kind', () => {
+  const r = cli(['--csv', EX('infotable.xml'), EX('xbrl.xml'), EX('form4.xml')]);
   assert.equal(r.code, 1);
-  assert.match(r.stderr, /form4\.xml: CsvUnsupported: .*ownership document/);
-  assert.match(r.stderr, /form13f\.xml: CsvUnsupported: .*13F primary document/);
-  const rows = parseCsv(r.stdout);
-  assert.equal(rows[0][1], 'nameOfIssuer');
-  assert.equal(rows.length, 1 + edgar.parseForm13FTable(read(EX('infotable.xml'))).entries.length);
-});
+  assert.match(r.stderr, /xbrl\.xml: CsvKindMismatch: this is an XBRL instance, .*--output DIRECTORY/);
+  assert.match(r.stderr, /form4\.xml: CsvKindMismatch: /);
+  assert.ok(parseCsv(r.stdout).every((row) => row.length === 15));
 
-test('--csv keeps to the kind of its first file', () => {
-  const r = cli(['--csv', EX('infotable.xml'), EX('xbrl.xml')]);
-  assert.equal(r.code, 1);
-  assert.match(r.stderr, /xbrl\.xml: CsvKindMismatch: /);
-  assert.ok(parseCsv(r.stdout).every((row) => row.length === 14));
+  const forced = cli(['--csv', '--kind', 'ownership', EX('infotable.xml')]);
+  assert.equal(forced.code, 1);
+  assert.match(forced.stderr, /GenericFailure: documentType not found/);
+  assert.deepEqual(parseCsv(forced.stdout).map((row) => row.length), [33]);
 });
 
 test('a broken file among good ones: exit code 1, the good results still written in order', () => {
@@ -247,8 +212,10 @@ test('a document of no known kind is an error for that file, not a crash', () =>
   const records = jsonLines(r.stdout);
   assert.equal(records.length, 4);
   assert.deepEqual(records.slice(0, 3).map((x) => [x.kind, x.error.code]), [
-    [null, 'UnknownKind'], [null, 'GenericFailure'], [null, 'GenericFailure'],
+    [null, 'UnknownKind'], [null, 'NotXml'], [null, 'NotXml'],
   ]);
+  assert.match(records[1].error.message, /plain text/);
+  assert.match(records[2].error.message, /an empty file/);
   assert.equal(records[3].kind, 'xbrl');
 
   const single = cli([path.join(dir, 'page.xml')]);
@@ -292,7 +259,10 @@ test('bad usage: exit code 2 with the usage text, nothing parsed', () => {
     [[EX('xbrl.xml'), '--output'], /--output needs a value/],
     [['--output=', EX('xbrl.xml')], /--output needs a file name/],
     [['-', '-'], /standard input \(-\) can be read only once/],
-    [['--quiet=yes', EX('xbrl.xml')], /unknown option --quiet=yes/],
+    [['--quiet=yes', EX('xbrl.xml')], /--quiet takes no value/],
+    [['-x', EX('xbrl.xml')], /unknown option -x/],
+    [['--csv', '--jsonl', EX('xbrl.xml')], /--csv and --jsonl exclude each other/],
+    [['-o', os.tmpdir(), EX('xbrl.xml')], /is a directory, which only --csv writes into/],
     [['-o', path.join(os.tmpdir(), 'no-such-dir-edgar', 'x'), EX('xbrl.xml')], /cannot write/],
   ];
   for (const [args, message] of cases) {
@@ -338,11 +308,11 @@ test('on a terminal: pretty JSON, a progress line, --quiet', { skip: script.stat
 
   const several = onTty(['--jobs', '2', EX('infotable.xml'), EX('form4.xml'), EX('xbrl.xml')]);
   assert.equal(several.code, 0);
-  assert.match(several.out, /3\/3 files +[\d.]+ files\/s +[\d.]+ MB\/s +0 errors/);
+  assert.match(several.out, /edgar-xml: 3 files, 3 documents, 0 skipped, 0 failed, [\d.]+ MB in [\d.]+ s\n/);
 
   const quiet = onTty(['--quiet', '--jobs', '2', EX('infotable.xml'), EX('form4.xml')]);
   assert.equal(quiet.code, 0);
-  assert.doesNotMatch(quiet.out, /files\/s/);
+  assert.doesNotMatch(quiet.out, /files\/s|edgar-xml: /);
 });
 
 test('no progress line when standard error is not a terminal', () => {

@@ -53,3 +53,41 @@ test('edgar-xml --jobs 8 over the corpus', { skip: !fs.existsSync(CORPUS) && 'no
   }
   assert.equal(r.status, failures > 0 ? 1 : 0, r.stderr);
 });
+
+test('every sheet of the corpus in one pass, and the corpus as a feed archive', { skip: !fs.existsSync(CORPUS) && 'no corpus' }, async () => {
+  const { parseCsv } = require('./helpers/csv');
+  const tar = require('tar-stream');
+  const zlib = require('node:zlib');
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-corpus-'));
+  try {
+    const bin = path.join(ROOT, 'bin', 'edgar-xml.js');
+    const json = spawnSync(process.execPath, [bin, '-o', path.join(dir, 'all.jsonl'), CORPUS], { encoding: 'utf8' });
+    const records = fs.readFileSync(path.join(dir, 'all.jsonl'), 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    const sheets = spawnSync(process.execPath, [bin, '--csv', '-o', path.join(dir, 'sheets') + path.sep, CORPUS], { encoding: 'utf8' });
+    assert.equal(sheets.status, json.status);
+    assert.equal(sheets.stderr, json.stderr);
+    const rows = (kind) => parseCsv(fs.readFileSync(path.join(dir, 'sheets', `${kind}.csv`), 'utf8')).length - 1;
+    const results = (kind) => records.filter((r) => r.kind === kind && r.result).map((r) => r.result);
+    const entries = (f) => ['nonDerivativeTable', 'derivativeTable'].reduce((n, t) => n + (f[t] ? f[t].transactions.length + f[t].holdings.length : 0), 0);
+    assert.equal(rows('13f'), results('13f').length);
+    assert.equal(rows('13f-table'), results('13f-table').reduce((n, r) => n + r.entries.length, 0));
+    assert.equal(rows('ownership'), results('ownership').reduce((n, r) => n + entries(r), 0));
+    assert.equal(rows('xbrl'), results('xbrl').reduce((n, r) => n + r.facts.length, 0));
+
+    // The ownership folder as a gzipped tar gives the folder's records.
+    const folder = path.join(CORPUS, 'ownership');
+    const names = fs.readdirSync(folder).filter((n) => n.endsWith('.xml')).sort();
+    const archive = path.join(dir, 'ownership.tar.gz');
+    const pack = tar.pack();
+    for (const n of names) pack.entry({ name: n }, fs.readFileSync(path.join(folder, n)));
+    pack.finalize();
+    await new Promise((resolve, reject) => pack.pipe(zlib.createGzip()).pipe(fs.createWriteStream(archive)).on('finish', resolve).on('error', reject));
+    const fromTar = spawnSync(process.execPath, [bin, '-o', path.join(dir, 'tar.jsonl'), archive], { encoding: 'utf8' });
+    assert.equal(fromTar.status, 0, fromTar.stderr);
+    const tarRecords = fs.readFileSync(path.join(dir, 'tar.jsonl'), 'utf8').trim().split('\n').map((l) => JSON.parse(l));
+    assert.deepEqual(tarRecords.map((r) => r.file), names.map((n) => `${archive}/${n}`));
+    assert.deepEqual(tarRecords.map((r) => r.result), records.filter((r) => r.file.startsWith(folder + path.sep)).map((r) => r.result));
+  } finally {
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
+});

@@ -35,9 +35,11 @@ test('rows end with CRLF, optional values are empty fields', () => {
       },
     ],
   };
-  assert.equal(csvHeader('xbrl'), 'file,concept,value,decimals,unit,entity,segments,instant,startDate,endDate\r\n');
+  assert.equal(csvHeader('xbrl'), 'file,concept,value,decimals,unit,entity,segments,instant,startDate,endDate,accessionNumber\r\n');
   assert.equal(csvRows('xbrl', 'f.xml', result),
-    'f.xml,Assets,5,,,1,,2025-03-29,,\r\n' +
-    'f.xml,Revenues,"x,y",-6,iso4217:USD,1,A=B;C=D,,s,e\r\n');
+    'f.xml,Assets,5,,,1,,2025-03-29,,,\r\n' +
+    'f.xml,Revenues,"x,y",-6,iso4217:USD,1,A=B;C=D,,s,e,\r\n');
+  assert.equal(csvRows('xbrl', 'f.txt', { facts: result.facts.slice(0, 1) }, '0000000001-25-000001'),
+    'f.txt,Assets,5,,,1,,2025-03-29,,,0000000001-25-000001\r\n');
   assert.equal(csvRows('13f-table', 'f.xml', { entries: [] }), '');
 });

@@ -6,66 +6,92 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const { runPool } = require('../bin/lib/pool');
+const { startPool } = require('../bin/lib/pool');
 
-// A stand-in worker: waits task.ms, then answers with the task's file; a
-// task named "die" stops the thread, "fatal" reports a broken install.
+// A stand-in worker: answers a batch after the longest task.ms with the
+// tasks' files; a task named "die" stops the thread, "fatal" reports a
+// broken install.
 const FAKE = `
 const { parentPort } = require('node:worker_threads');
-parentPort.on('message', ({ id, task }) => {
-  if (task.file === 'die') process.exit(3);
-  if (task.file === 'fatal') return parentPort.postMessage({ fatal: 'cannot load' });
-  setTimeout(() => parentPort.postMessage({ id, result: { file: task.file, chunk: task.file } }), task.ms);
+parentPort.on('message', ({ id, tasks }) => {
+  if (tasks.some((t) => t.file === 'die')) process.exit(3);
+  if (tasks.some((t) => t.file === 'fatal')) return parentPort.postMessage({ fatal: 'cannot load' });
+  const ms = Math.max(...tasks.map((t) => t.ms));
+  setTimeout(() => parentPort.postMessage({ id, result: tasks.map((t) => t.file) }), ms);
 });`;
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-pool-'));
 after(() => fs.rmSync(dir, { recursive: true, force: true }));
+const worker = path.join(dir, 'worker.js');
+fs.writeFileSync(worker, FAKE);
 
-function fakeWorker() {
-  const file = path.join(dir, 'worker.js');
-  fs.writeFileSync(file, FAKE);
-  return file;
+// Batches of `per` tasks from a list, handed out as the pool asks.
+function batches(tasks, per, onNext = () => {}) {
+  let at = 0;
+  return async () => {
+    onNext(at / per);
+    if (at >= tasks.length) return null;
+    const b = tasks.slice(at, at + per);
+    at += per;
+    return b;
+  };
 }
 
-const MODE = { kind: null, format: 'jsonl', pretty: false };
+const common = {
+  failed: (tasks, error) => tasks.map((t) => `${t.file}:${error.code}`),
+  merge: (parts) => parts.flat(),
+  workerData: {},
+  worker,
+};
 
-test('results come back in task order, with no more than the window out at once', async () => {
-  const tasks = Array.from({ length: 60 }, (_, i) => ({ file: `f${i}`, ms: (i * 7) % 13 }));
+test('results come back in batch order, with no more than the window out at once', async () => {
+  const tasks = Array.from({ length: 90 }, (_, i) => ({ file: `f${i}`, ms: (i * 7) % 13 }));
   const delivered = [];
-  let highest = -1;
-  await runPool({
-    count: tasks.length,
-    taskAt: (i) => { highest = Math.max(highest, i); assert.ok(i < delivered.length + 8, `task ${i} sent too early`); return tasks[i]; },
-    deliver: (r) => { delivered.push(r.file); return delivered.length % 10 === 0 ? new Promise((res) => setTimeout(res, 5)) : null; },
-    size: 4, window: 8, mode: MODE, worker: fakeWorker(),
+  let batchesDelivered = 0;
+  const pool = startPool({
+    ...common,
+    next: batches(tasks, 3, (asked) => assert.ok(asked < batchesDelivered + 8, `batch ${asked} asked for too early`)),
+    deliver: (r) => {
+      batchesDelivered += 1;
+      delivered.push(...r);
+      return batchesDelivered % 5 === 0 ? new Promise((res) => setTimeout(res, 5)) : null;
+    },
+    size: 4,
+    window: 8,
   });
+  await pool.done;
   assert.deepEqual(delivered, tasks.map((t) => t.file));
-  assert.equal(highest, tasks.length - 1);
 });
 
-test('a worker that stops loses only its own task, and a new one takes over', async () => {
-  const tasks = ['a', 'die', 'b', 'die', 'c', 'd'].map((file) => ({ file, ms: 1 }));
+test('a worker that stops loses only the task that stopped it; a new one takes over', async () => {
+  const tasks = ['a', 'die', 'b', 'c', 'd', 'die', 'e', 'f'].map((file) => ({ file, ms: 1 }));
   const delivered = [];
-  await runPool({
-    count: tasks.length, taskAt: (i) => tasks[i], deliver: (r) => { delivered.push(r); },
-    size: 2, window: 4, mode: MODE, worker: fakeWorker(),
+  const pool = startPool({ ...common, next: batches(tasks, 3), deliver: (r) => { delivered.push(...r); }, size: 2, window: 4 });
+  await pool.done;
+  assert.deepEqual(delivered, ['a', 'die:WorkerFailed', 'b', 'c', 'd', 'die:WorkerFailed', 'e', 'f']);
+});
+
+test('a fatal report, a failing delivery or a failing source ends the run with that error', async (t) => {
+  const cases = [
+    ['fatal', { next: batches([{ file: 'x', ms: 50 }, { file: 'fatal', ms: 1 }], 1), deliver: () => {} }, /cannot load/],
+    ['delivery', { next: batches(Array.from({ length: 20 }, () => ({ file: 'x', ms: 1 })), 2), deliver: () => { throw Object.assign(new Error('pipe closed'), { code: 'EPIPE' }); } }, /pipe closed/],
+    ['source', { next: async () => { throw new Error('bad archive'); }, deliver: () => {} }, /bad archive/],
+  ];
+  for (const [name, opts, error] of cases) {
+    await t.test(name, () => assert.rejects(startPool({ ...common, ...opts, size: 2, window: 4 }).done, error));
+  }
+});
+
+test('stop() ends the run after the delivery under way', async () => {
+  const tasks = Array.from({ length: 200 }, (_, i) => ({ file: `f${i}`, ms: 2 }));
+  const delivered = [];
+  const pool = startPool({
+    ...common,
+    next: batches(tasks, 2),
+    deliver: (r) => { delivered.push(...r); if (delivered.length === 10) pool.stop(); },
+    size: 3,
+    window: 6,
   });
-  assert.deepEqual(delivered.map((r) => r.file), tasks.map((t) => t.file));
-  assert.deepEqual(delivered.map((r) => r.error && r.error.code), [undefined, 'WorkerFailed', undefined, 'WorkerFailed', undefined, undefined]);
-  assert.match(delivered[1].error.message, /exit code 3/);
-  assert.deepEqual(JSON.parse(delivered[1].chunk), { file: 'die', kind: null, error: delivered[1].error });
-});
-
-test('a fatal report ends the run with that error', async () => {
-  await assert.rejects(runPool({
-    count: 3, taskAt: (i) => ({ file: i === 1 ? 'fatal' : 'x', ms: 50 }), deliver: () => {},
-    size: 2, window: 4, mode: MODE, worker: fakeWorker(),
-  }), /cannot load/);
-});
-
-test('an output error stops the run', async () => {
-  await assert.rejects(runPool({
-    count: 20, taskAt: () => ({ file: 'x', ms: 1 }), deliver: () => { throw Object.assign(new Error('pipe closed'), { code: 'EPIPE' }); },
-    size: 2, window: 4, mode: MODE, worker: fakeWorker(),
-  }), /pipe closed/);
+  await pool.done;
+  assert.deepEqual(delivered, tasks.slice(0, 10).map((t) => t.file));
 });

@@ -1,15 +1,21 @@
 'use strict';
-// The conversion layer builds each result object through a constructor
-// compiled per list of property names and environment.
+// The conversion layer builds each result through a decoder compiled per
+// result kind and environment.
 const test = require('node:test');
 const assert = require('node:assert/strict');
 const { Worker } = require('node:worker_threads');
 const path = require('node:path');
-const { parseForm13FTable } = require('..');
+const { spawnSync } = require('node:child_process');
+const edgar = require('..');
+const { parseForm13FTable } = edgar;
 
 const holding = (extra) => `<infoTable><nameOfIssuer>ACME</nameOfIssuer><titleOfClass>COM</titleOfClass><cusip>000123456</cusip>${extra.figi || ''}
   <value>5</value><shrsOrPrnAmt><sshPrnamt>1</sshPrnamt><sshPrnamtType>SH</sshPrnamtType></shrsOrPrnAmt>${extra.putCall || ''}
   <investmentDiscretion>SOLE</investmentDiscretion><votingAuthority><Sole>1</Sole><Shared>0</Shared><None>0</None></votingAuthority></infoTable>`;
+const ownershipDoc = `<ownershipDocument><documentType>4</documentType><periodOfReport>2020-01-01</periodOfReport>
+  <issuer><issuerCik>1</issuerCik><issuerName>A</issuerName><issuerTradingSymbol>A</issuerTradingSymbol></issuer>
+  <reportingOwner><reportingOwnerId><rptOwnerCik>2</rptOwnerCik></reportingOwnerId></reportingOwner>
+  <ownerSignature><signatureName>X</signatureName><signatureDate>2020</signatureDate></ownerSignature></ownershipDocument>`;
 const doc = `<t>${holding({})}${holding({ figi: '<figi>F</figi>' })}${holding({ putCall: '<putCall>Put</putCall>' })}${holding({})}</t>`;
 
 test('objects of different shapes in one result keep their own keys in order', () => {
@@ -73,35 +79,73 @@ test('long lists of entries of changing shapes keep every entry, in order, with 
   }
 });
 
-test('a call made from inside another one (from an index setter) gets its own working storage', () => {
-  // Elements are stored by assignment, so a setter on Array.prototype runs
-  // while the outer call is still converting; the inner call must not share
-  // the outer call's text buffer, string table or lists.
-  const expected = parseForm13FTable(doc);
-  const inner = [];
-  let depth = 0;
-  Object.defineProperty(Array.prototype, '1', {
-    set(v) {
-      if (depth === 0 && inner.length < 3) {
-        depth++;
-        try {
-          inner.push(parseForm13FTable(doc));
-        } finally {
-          depth--;
-        }
+test('no setter on a prototype runs: object keys and array indexes are own data properties', async (t) => {
+  // Results are built as JSON.parse builds its values: defining a property
+  // never consults the prototype chain. Each case installs a setter that
+  // records its call and leaves the property unset.
+  const cases = [
+    ['Object.prototype.cusip', Object.prototype, 'cusip'],
+    ['Object.prototype.sole', Object.prototype, 'sole'],
+    ['Array.prototype[0]', Array.prototype, '0'],
+    ['Array.prototype[1]', Array.prototype, '1'],
+    ['Array.prototype[9]', Array.prototype, '9'],
+    ['Object.prototype[2]', Object.prototype, '2'],
+    ['Object.prototype[11]', Object.prototype, '11'],
+  ];
+  // Short lists and long ones (twelve entries) are made differently.
+  const long = `<t>${Array.from({ length: 12 }, () => holding({})).join('')}</t>`;
+  const expected = [doc, long].map((d) => JSON.parse(JSON.stringify(parseForm13FTable(d))));
+  for (const [name, target, key] of cases) {
+    await t.test(name, () => {
+      const calls = [];
+      Object.defineProperty(target, key, { set(v) { calls.push(v); }, get() { return 'inherited'; }, configurable: true });
+      let results;
+      try {
+        results = [doc, long].map((d) => parseForm13FTable(d));
+      } finally {
+        delete target[key];
       }
-      Object.defineProperty(this, '1', { value: v, writable: true, enumerable: true, configurable: true });
-    },
-    configurable: true,
-  });
-  let outer;
-  try {
-    outer = parseForm13FTable(doc);
-  } finally {
-    delete Array.prototype[1];
+      assert.deepEqual(calls, []);
+      assert.deepEqual(results, expected);
+      for (const { entries } of results) {
+        assert.ok(entries.every((e, i) => Object.hasOwn(entries, String(i)) && Object.hasOwn(e, 'cusip')));
+      }
+    });
   }
-  assert.ok(inner.length > 0);
-  for (const r of inner) assert.deepEqual(r, expected);
-  assert.deepEqual(outer, expected);
-  assert.deepEqual(parseForm13FTable(doc), expected);
+});
+
+test('a call that runs out of stack while its objects are compiled leaves later calls their compiled objects', () => {
+  // Near the stack limit the literal that builds an object may fail to
+  // compile; the object is then built property by property. A later call
+  // must compile it again: its objects then share the hidden class of a
+  // literal with the same keys, which objects built property by property
+  // do not.
+  const script = `const { parseOwnershipForm } = require(${JSON.stringify(path.resolve(__dirname, '..'))});
+    const doc = ${JSON.stringify(ownershipDoc)};
+    const nearLimit = () => { try { return nearLimit(); } catch { return parseOwnershipForm(doc); } };
+    const first = nearLimit();
+    const later = parseOwnershipForm(doc);
+    process.stdout.write(JSON.stringify([JSON.stringify(first) === JSON.stringify(later),
+      %HaveSameMap(later.ownerSignatures[0], { name: '', date: '' }),
+      %HaveSameMap(later.issuer, { cik: '', name: '', tradingSymbol: '' })]));`;
+  const r = spawnSync(process.execPath, ['--allow-natives-syntax', '-e', script], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  assert.deepEqual(JSON.parse(r.stdout), [true, true, true]);
+});
+
+test('where code cannot be compiled from strings, every result is built property by property and is the same', () => {
+  // --disallow-code-generation-from-strings makes every literal fail to
+  // compile, so the whole result goes through the fallback that a call near
+  // the stack limit uses for the objects it cannot compile.
+  const script = `const edgar = require(${JSON.stringify(path.resolve(__dirname, '..'))});
+    const documents = require(${JSON.stringify(path.resolve(__dirname, '../scripts/documents.js'))});
+    const inputs = [['parseForm13FTable', documents.infoTable(40)], ['parseForm13F', documents.form13fPrimary({ otherManagers: 12 })],
+      ['parseOwnershipForm', documents.ownershipForm({ transactions: 9, footnotes: 8, footnoteIds: 7 })],
+      ['parseXbrl', documents.xbrlInstance({ contexts: 5, facts: 30 })]];
+    process.stdout.write(JSON.stringify(inputs.map(([fn, xml]) => [fn, xml, JSON.stringify(edgar[fn](xml))])));`;
+  const r = spawnSync(process.execPath, ['--disallow-code-generation-from-strings', '-e', script], { encoding: 'utf8' });
+  assert.equal(r.status, 0, r.stderr);
+  const cases = JSON.parse(r.stdout);
+  assert.equal(cases.length, 4);
+  for (const [fn, xml, text] of cases) assert.equal(text, JSON.stringify(edgar[fn](xml)), fn);
 });

@@ -36,6 +36,10 @@ test('a run of character data, references and CDATA is one text node', () => {
     ['before<!-- note -->after', 'before'],
     ['before<?pi x?>after', 'before'],
     ['<!-- note -->after', undefined],
+    // Whitespace is text like any other when it comes first.
+    ['  <!-- note -->after', '  '],
+    ['\n  <?pi x?>\n  after', '\n  '],
+    ['<?pi x?>  after', undefined],
     ['', undefined],
     ['é中😀', 'é中😀'],
   ];

@@ -2,26 +2,62 @@
 // Command-line options of edgar-xml.
 
 const os = require('node:os');
-const { KIND_NAMES, CSV_KINDS } = require('./kinds');
+const util = require('node:util');
+const { KIND_NAMES } = require('./kinds');
 
 const USAGE = `usage: edgar-xml [options] PATH...
 
-Parses SEC EDGAR XML filings and prints them as JSON. A PATH is a file, a
-directory (searched recursively for *.xml files) or - for standard input.
-One file gives its result as JSON; several give JSON Lines, one record per
-file in input order: {"file","kind","result"} or {"file","kind","error"}.
+Reads SEC EDGAR filings and writes them as JSON or CSV. A PATH is a file,
+a directory or - for standard input. Each input may be
+  an XML document      a Form 13F primary document or information table,
+                       a Form 3/4/5 ownership document, an XBRL instance
+                       (UTF-8, UTF-16, US-ASCII, ISO-8859-1, windows-1252)
+  a full submission    a filing's .txt or a daily feed's .nc: every XML
+                       document in it is read
+  gzip                 any of the above gzipped (.gz)
+  a tar archive        plain or gzipped (.tar, .tgz, .nc.tar.gz): its
+                       members are read as they are unpacked
+Directories are searched recursively for .xml, .txt, .nc, their .gz forms
+and tar archives. Documents of no known kind found there, in submissions or
+in archives are skipped and counted; a file named on the command line must
+be of a known kind.
+
+One XML document gives its result as JSON; anything else gives JSON Lines,
+one record per document in input order: {"file","kind","result"} or
+{"file","kind","error"}, with "document", "accessionNumber", "formType"
+and "filingDate" for a document of a submission.
 
 options:
   --kind KIND      read every document as KIND: 13f, 13f-table, ownership
                    or xbrl (default: detected from each document)
-  --csv            write CSV, one row per 13F holding or XBRL fact
-  -o, --output FILE  write to FILE instead of standard output
+  --csv            write CSV rows instead of JSON; the sheet of each kind:
+                     13f        one row per 13F primary document
+                     13f-table  one row per holding of an information table
+                     ownership  one row per entry of a Form 3/4/5 table
+                     xbrl       one row per XBRL fact
+                   to standard output or a FILE, the sheet of the first
+                   document read (or of --kind); to a DIRECTORY, every
+                   sheet as DIRECTORY/KIND.csv
+  -o, --output FILE|DIRECTORY
+                   write to FILE instead of standard output; with --csv, a
+                   DIRECTORY (one that exists, or a name ending in /)
+  --jsonl          JSON Lines even for a single document
   -j, --jobs N     parse in N worker threads (default: number of cores)
-  -q, --quiet      no progress line on standard error
+  -q, --quiet      no progress line or summary
+  -v, --verbose    the summary always, and every skipped document
   -h, --help       show this text
   -V, --version    show the version
 
-exit codes: 0 every file parsed, 1 some files failed, 2 bad usage
+Failures go to standard error as FILE: CODE: message, and never stop the
+run. A summary (files, documents, skipped, failed, MB, seconds) ends the
+run there when it is a terminal.
+
+exit codes: 0 every document read (skipped ones included), 1 some
+failed, 2 bad usage, 130 or 143 stopped by SIGINT or SIGTERM
+
+examples:
+  edgar-xml --csv -o sheets/ edgar/daily/20250114.nc.tar.gz
+  edgar-xml --kind ownership form4s/ | jq -c 'select(.result) | .result.issuer'
 `;
 
 class UsageError extends Error {}
@@ -30,54 +66,70 @@ function defaultJobs() {
   return typeof os.availableParallelism === 'function' ? os.availableParallelism() : os.cpus().length;
 }
 
-// Options that take a value, by every name they go by.
-const VALUE_OPTIONS = new Map([
-  ['--kind', 'kind'], ['--output', 'output'], ['-o', 'output'], ['--jobs', 'jobs'], ['-j', 'jobs'],
-]);
-const FLAGS = new Map([
-  ['--csv', 'csv'], ['--quiet', 'quiet'], ['-q', 'quiet'],
-  ['--help', 'help'], ['-h', 'help'], ['--version', 'version'], ['-V', 'version'],
-]);
+const OPTIONS = {
+  kind: { type: 'string' },
+  csv: { type: 'boolean' },
+  output: { type: 'string', short: 'o' },
+  jsonl: { type: 'boolean' },
+  jobs: { type: 'string', short: 'j' },
+  quiet: { type: 'boolean', short: 'q' },
+  verbose: { type: 'boolean', short: 'v' },
+  help: { type: 'boolean', short: 'h' },
+  version: { type: 'boolean', short: 'V' },
+};
+
+// The option a parseArgs error is about, as the user wrote it: '-o, --output'
+// in the message is the long name.
+function optionOf(err) {
+  const m = /'(?:-\w, )?(--?[\w-]+)/.exec(err.message);
+  return m ? m[1] : null;
+}
+
+function usageError(err) {
+  const name = optionOf(err);
+  switch (err.code) {
+    case 'ERR_PARSE_ARGS_UNKNOWN_OPTION':
+      return new UsageError(`unknown option ${name}`);
+    case 'ERR_PARSE_ARGS_INVALID_OPTION_VALUE':
+      if (/does not take an argument/.test(err.message)) return new UsageError(`${name} takes no value`);
+      return new UsageError(`${name} needs a value`);
+    default:
+      return new UsageError(err.message);
+  }
+}
 
 /**
  * Reads the arguments (without node and the script). Throws UsageError.
- * Returns { paths, kind, csv, output, jobs, quiet, help, version }.
+ * Returns { paths, kind, csv, output, jsonl, jobs, quiet, verbose, help,
+ * version }.
  */
 function parseArgs(argv) {
-  const o = { paths: [], kind: null, csv: false, output: null, jobs: null, quiet: false, help: false, version: false };
-  let rest = false;
-  for (let i = 0; i < argv.length; i++) {
-    const arg = argv[i];
-    if (rest || arg === '-' || !arg.startsWith('-')) {
-      o.paths.push(arg);
-      continue;
-    }
-    if (arg === '--') {
-      rest = true;
-      continue;
-    }
-    const eq = arg.startsWith('--') ? arg.indexOf('=') : -1;
-    const name = eq >= 0 ? arg.slice(0, eq) : arg;
-    if (FLAGS.has(name) && eq < 0) {
-      o[FLAGS.get(name)] = true;
-    } else if (VALUE_OPTIONS.has(name)) {
-      let value;
-      if (eq >= 0) value = arg.slice(eq + 1);
-      else if (i + 1 < argv.length) value = argv[++i];
-      else throw new UsageError(`${name} needs a value`);
-      o[VALUE_OPTIONS.get(name)] = value;
-    } else {
-      throw new UsageError(`unknown option ${arg}`);
-    }
+  let parsed;
+  try {
+    parsed = util.parseArgs({ args: argv, options: OPTIONS, allowPositionals: true, strict: true });
+  } catch (err) {
+    if (err && typeof err.code === 'string' && err.code.startsWith('ERR_PARSE_ARGS_')) throw usageError(err);
+    throw err;
   }
+  const v = parsed.values;
+  const o = {
+    paths: parsed.positionals,
+    kind: v.kind ?? null,
+    csv: Boolean(v.csv),
+    output: v.output ?? null,
+    jsonl: Boolean(v.jsonl),
+    jobs: v.jobs ?? null,
+    quiet: Boolean(v.quiet),
+    verbose: Boolean(v.verbose),
+    help: Boolean(v.help),
+    version: Boolean(v.version),
+  };
   if (o.help || o.version) return o;
 
   if (o.kind !== null && !KIND_NAMES.includes(o.kind)) {
     throw new UsageError(`--kind must be one of ${KIND_NAMES.join(', ')}, not ${JSON.stringify(o.kind)}`);
   }
-  if (o.csv && o.kind !== null && !CSV_KINDS.includes(o.kind)) {
-    throw new UsageError(`--csv writes rows for ${CSV_KINDS.join(' and ')} only, not for --kind ${o.kind}`);
-  }
+  if (o.csv && o.jsonl) throw new UsageError('--csv and --jsonl exclude each other');
   if (o.jobs === null) {
     o.jobs = defaultJobs();
   } else {

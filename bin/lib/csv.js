@@ -1,7 +1,10 @@
 'use strict';
-// Flattens information tables and XBRL facts into CSV rows (RFC 4180:
-// comma-separated, CRLF line ends, fields quoted when they hold a comma, a
-// quote, a line break or space at either end; quotes doubled inside).
+// The CSV sheets, one per kind of document: holdings of information tables,
+// one row per 13F primary document, entries of ownership tables, XBRL facts.
+// RFC 4180: comma-separated, CRLF line ends, fields quoted when they hold a
+// comma, a quote, a line break or space at either end; quotes doubled.
+// Every sheet ends with the accession number, filled for documents read
+// from a full submission.
 
 const NEEDS_QUOTES = /[",\r\n]|^\s|\s$/;
 
@@ -18,17 +21,17 @@ function row(values) {
 const TABLE_COLUMNS = [
   'file', 'nameOfIssuer', 'titleOfClass', 'cusip', 'figi', 'value',
   'sharesOrPrintAmount', 'sharesOrPrintType', 'putCall', 'investmentDiscretion',
-  'otherManager', 'votingSole', 'votingShared', 'votingNone',
+  'otherManager', 'votingSole', 'votingShared', 'votingNone', 'accessionNumber',
 ];
 
-function tableRows(file, result) {
+function tableRows(file, result, accession) {
   let out = '';
   for (const e of result.entries) {
     out += row([
       file, e.nameOfIssuer, e.titleOfClass, e.cusip, e.figi, e.value,
       e.sharesOrPrintAmount.amount, e.sharesOrPrintAmount.sharesOrPrintType,
       e.putCall, e.investmentDiscretion, e.otherManager.join(';'),
-      e.votingAuthority.sole, e.votingAuthority.shared, e.votingAuthority.none,
+      e.votingAuthority.sole, e.votingAuthority.shared, e.votingAuthority.none, accession,
     ]);
   }
   return out;
@@ -36,35 +39,130 @@ function tableRows(file, result) {
 
 const XBRL_COLUMNS = [
   'file', 'concept', 'value', 'decimals', 'unit', 'entity', 'segments',
-  'instant', 'startDate', 'endDate',
+  'instant', 'startDate', 'endDate', 'accessionNumber',
 ];
 
-function xbrlRows(file, result) {
+function xbrlRows(file, result, accession) {
   let out = '';
   for (const f of result.facts) {
     const { entity, segments, period } = f.context;
     out += row([
       file, f.concept, f.value, f.decimals, f.unit, entity,
       segments.map((s) => `${s.dimension}=${s.member}`).join(';'),
-      period.instant, period.startDate, period.endDate,
+      period.instant, period.startDate, period.endDate, accession,
     ]);
   }
   return out;
 }
 
+const FORM13F_COLUMNS = [
+  'file', 'submissionType', 'cik', 'filingManager', 'periodOfReport', 'reportCalendarOrQuarter',
+  'reportType', 'isAmendment', 'amendmentNumber', 'amendmentType', 'tableEntryTotal',
+  'tableValueTotal', 'otherIncludedManagersCount', 'signatureDate', 'accessionNumber',
+];
+
+function form13fRows(file, result, accession) {
+  const { headerData: { submissionType, filerInfo }, formData: { coverPage, signatureBlock, summaryPage } } = result;
+  const summary = summaryPage || {};
+  return row([
+    file, submissionType, filerInfo.filer.credentials.cik, coverPage.filingManager.name,
+    filerInfo.periodOfReport, coverPage.reportCalendarOrQuarter, coverPage.reportType,
+    coverPage.isAmendment, coverPage.amendmentNumber, coverPage.amendmentInfo && coverPage.amendmentInfo.amendmentType,
+    summary.tableEntryTotal, summary.tableValueTotal, summary.otherIncludedManagersCount,
+    signatureBlock.signatureDate, accession,
+  ]);
+}
+
+// Value fields of an ownership table entry, by column: the path to the
+// field, which is either a { value, footnoteIds } record or plain text.
+const ENTRY_FIELDS = [
+  ['securityTitle', 'securityTitle'],
+  ['conversionOrExercisePrice', 'conversionOrExercisePrice'],
+  ['transactionDate', 'transactionDate'],
+  ['deemedExecutionDate', 'deemedExecutionDate'],
+  ['transactionFormType', 'transactionCoding', 'formType'],
+  ['transactionCode', 'transactionCoding', 'transactionCode'],
+  ['equitySwapInvolved', 'transactionCoding', 'equitySwapInvolved'],
+  ['transactionTimeliness', 'transactionTimeliness'],
+  ['shares', 'transactionAmounts', 'shares'],
+  ['pricePerShare', 'transactionAmounts', 'pricePerShare'],
+  ['totalValue', 'transactionAmounts', 'totalValue'],
+  ['acquiredDisposedCode', 'transactionAmounts', 'acquiredDisposedCode'],
+  ['exerciseDate', 'exerciseDate'],
+  ['expirationDate', 'expirationDate'],
+  ['underlyingSecurityTitle', 'underlyingSecurity', 'title'],
+  ['underlyingSecurityShares', 'underlyingSecurity', 'shares'],
+  ['underlyingSecurityValue', 'underlyingSecurity', 'value'],
+  ['sharesOwnedFollowingTransaction', 'postTransactionAmounts', 'sharesOwnedFollowingTransaction'],
+  ['valueOwnedFollowingTransaction', 'postTransactionAmounts', 'valueOwnedFollowingTransaction'],
+  ['directOrIndirectOwnership', 'ownershipNature', 'directOrIndirectOwnership'],
+  ['natureOfOwnership', 'ownershipNature', 'natureOfOwnership'],
+];
+
+const OWNERSHIP_COLUMNS = [
+  'file', 'documentType', 'periodOfReport', 'issuerCik', 'issuerName', 'issuerTradingSymbol',
+  'reportingOwnerCiks', 'reportingOwnerNames', 'table', 'entry',
+  ...ENTRY_FIELDS.map(([name]) => name), 'footnoteIds', 'accessionNumber',
+];
+
+function fieldValue(entry, path) {
+  let v = entry;
+  for (let i = 1; i < path.length && v !== undefined; i++) v = v[path[i]];
+  return v !== null && typeof v === 'object' ? v.value : v;
+}
+
+// Every footnote id of an entry, each once, in the order met.
+function footnoteIds(node, ids) {
+  if (Array.isArray(node.footnoteIds)) for (const id of node.footnoteIds) ids.add(id);
+  for (const key of Object.keys(node)) {
+    const v = node[key];
+    if (v !== null && typeof v === 'object' && !Array.isArray(v)) footnoteIds(v, ids);
+  }
+  return ids;
+}
+
+const OWNERSHIP_TABLES = [
+  ['nonDerivativeTable', 'nonDerivative'],
+  ['derivativeTable', 'derivative'],
+];
+const OWNERSHIP_ENTRIES = [['transactions', 'transaction'], ['holdings', 'holding']];
+
+function ownershipRows(file, result, accession) {
+  const { issuer, reportingOwners } = result;
+  const document = [
+    file, result.documentType, result.periodOfReport, issuer.cik, issuer.name, issuer.tradingSymbol,
+    reportingOwners.map((o) => o.id.cik).join(';'), reportingOwners.map((o) => o.id.name ?? '').join(';'),
+  ];
+  let out = '';
+  for (const [tableKey, table] of OWNERSHIP_TABLES) {
+    if (!result[tableKey]) continue;
+    for (const [listKey, entryKind] of OWNERSHIP_ENTRIES) {
+      for (const e of result[tableKey][listKey]) {
+        out += row([
+          ...document, table, entryKind, ...ENTRY_FIELDS.map((path) => fieldValue(e, path)),
+          [...footnoteIds(e, new Set())].join(';'), accession,
+        ]);
+      }
+    }
+  }
+  return out;
+}
+
 const SHEETS = {
+  '13f': { header: row(FORM13F_COLUMNS), rows: form13fRows },
   '13f-table': { header: row(TABLE_COLUMNS), rows: tableRows },
+  ownership: { header: row(OWNERSHIP_COLUMNS), rows: ownershipRows },
   xbrl: { header: row(XBRL_COLUMNS), rows: xbrlRows },
 };
 
-/** The header row for a kind that has a CSV form. */
+/** The header row of a kind's sheet. */
 function csvHeader(kind) {
   return SHEETS[kind].header;
 }
 
-/** The data rows of one result of a kind that has a CSV form. */
-function csvRows(kind, file, result) {
-  return SHEETS[kind].rows(file, result);
+/** The data rows of one result of a kind; accession: of its submission. */
+function csvRows(kind, file, result, accession) {
+  return SHEETS[kind].rows(file, result, accession);
 }
 
 module.exports = { csvHeader, csvRows, csvField: field };

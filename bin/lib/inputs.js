@@ -1,12 +1,19 @@
 'use strict';
-// Turns the PATH arguments into the ordered list of inputs: files as given,
-// directories walked depth first in name order for *.xml files, '-' for
-// standard input.
+// Turns the PATH arguments into the inputs of a run, in order: files as
+// given, directories walked depth first in name order, '-' for standard
+// input, and the members of tar archives as the archive is read.
 
 const fs = require('node:fs');
 const path = require('node:path');
+const { isArchive, members, peek } = require('./archive');
+const { failure, tooLarge } = require('./failure');
 
-const XML_FILE = /\.xml$/i;
+// Names taken from a directory or an archive: documents, submissions (the
+// .txt of a filing, the .nc of the daily feed), their gzip forms, archives.
+const ARCHIVE_NAME = /\.(?:tar|tgz|tar\.gz)$/i;
+const DOCUMENT_NAME = /\.xml(?:\.gz)?$/i;
+const SUBMISSION_NAME = /\.(?:txt|nc)(?:\.gz)?$/i;
+const GZIP_NAME = /\.gz$/i;
 
 function byName(a, b) {
   return a.name < b.name ? -1 : a.name > b.name ? 1 : 0;
@@ -29,6 +36,18 @@ function readDir(dir) {
   return fs.readdirSync(dir, { withFileTypes: true }).sort(byName);
 }
 
+/**
+ * How a file found in a directory or an archive is read, by its name:
+ * { hint } for a document (hint null) or a submission ('submission'),
+ * { archive: true } for a possible archive, null for a name not taken.
+ */
+function byFileName(name) {
+  if (ARCHIVE_NAME.test(name)) return { archive: true };
+  if (DOCUMENT_NAME.test(name)) return { hint: null, archive: GZIP_NAME.test(name) };
+  if (SUBMISSION_NAME.test(name)) return { hint: 'submission', archive: GZIP_NAME.test(name) };
+  return null;
+}
+
 // An explicit stack instead of recursion: the depth of a tree is not ours
 // to bound. Directories reached twice (through links) are walked once.
 function walk(root, out) {
@@ -41,7 +60,7 @@ function walk(root, out) {
       seen.add(real);
       return { dir, entries: readDir(dir), next: 0 };
     } catch (err) {
-      out.push({ file: dir, error: { code: err.code || 'ReadFailed', message: err.message } });
+      out.push({ file: dir, error: { code: err.code || 'ReadFailed', message: err.message.replace(`${err.code}: `, '') } });
       return null;
     }
   };
@@ -66,21 +85,100 @@ function walk(root, out) {
     if (isDir) {
       const sub = enter(full);
       if (sub) stack.push(sub);
-    } else if (isFile && XML_FILE.test(entry.name)) {
-      out.push({ file: full });
+    } else if (isFile) {
+      const how = byFileName(entry.name);
+      if (how !== null) out.push({ file: full, path: full, named: false, ...how });
     }
   }
 }
 
-/** The inputs for the PATH arguments, in order: { file, stdin?, error? }. */
+/**
+ * The inputs for the PATH arguments, in order: { file, path?, stdin?,
+ * named, hint?, archive?, error? }; archive: a tar, or to be checked for
+ * one (a .gz found in a directory).
+ */
 function expandPaths(paths) {
   const out = [];
   for (const p of paths) {
-    if (p === '-') out.push({ file: '-', stdin: true });
+    if (p === '-') out.push({ file: '-', stdin: true, named: true, archive: true });
     else if (isDirectory(p)) walk(p, out);
-    else out.push({ file: p });
+    else out.push({ file: p, path: p, named: true, hint: null, archive: isArchive(p) });
   }
   return out;
 }
 
-module.exports = { expandPaths, isDirectory };
+// The tasks of an archive's members, named ARCHIVE/MEMBER.
+async function* memberTasks(file, source, kind) {
+  try {
+    for await (const m of members(source)) {
+      const name = `${file}/${m.name}`;
+      const how = byFileName(m.name);
+      if (m.tooLarge !== undefined) yield { file: name, error: failure(tooLarge(m.tooLarge)) };
+      else if (how === null) yield { file: name, skip: 'not a name of the files read (.xml, .txt, .nc or their .gz forms)' };
+      else if (ARCHIVE_NAME.test(m.name)) yield { file: name, skip: 'an archive inside an archive is not read' };
+      else yield { file: name, data: m.data, named: false, hint: how.hint, kind };
+    }
+  } catch (err) {
+    yield { file, error: { code: 'BadArchive', message: `the archive cannot be read further: ${err.message}` } };
+  }
+}
+
+/** The task of standard input when it is not an archive. */
+async function stdinTask(readAll, kind) {
+  try {
+    return { file: '-', data: await readAll(), named: true, hint: null, kind };
+  } catch (err) {
+    return { file: '-', error: failure(err) };
+  }
+}
+
+/**
+ * The tasks of a run, one per file or archive member, in order.
+ * stdin: standard input's first bytes and the rest (see peek()), when a
+ * PATH is '-'.
+ */
+async function* tasksOf(inputs, { kind, stdin }) {
+  for (const input of inputs) {
+    if (input.error) {
+      yield { file: input.file, error: input.error };
+    } else if (input.stdin) {
+      const { head, readAll, stream } = await stdin;
+      if (isArchive(head)) yield* memberTasks('-', { head, stream: stream() }, kind);
+      else yield await stdinTask(readAll, kind);
+    } else if (input.archive && (input.named || isArchive(input.path))) {
+      yield* memberTasks(input.file, input.path, kind);
+    } else {
+      yield { file: input.file, path: input.path, named: input.named, hint: input.hint, kind };
+    }
+  }
+}
+
+// A batch holds up to this many files named by path (fewer when there are
+// few left, so that the workers share the last ones), or archive members
+// up to this many bytes.
+const BATCH_FILES = 32;
+const BATCH_BYTES = 1 << 20;
+
+/**
+ * A function that resolves to the next batch of tasks from `source` (of
+ * which `paths` name files to read), or null at the end.
+ */
+function batchesOf(source, paths, workers) {
+  let left = paths;
+  return async () => {
+    const batch = [];
+    let bytes = 0;
+    for (;;) {
+      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(BATCH_FILES, Math.ceil(left / (workers * 4))));
+      if (batch.length >= wanted || bytes >= BATCH_BYTES) break;
+      const { value, done } = await source.next();
+      if (done) break;
+      batch.push(value);
+      if (value.data !== undefined) bytes += value.data.length;
+      else left -= 1;
+    }
+    return batch.length > 0 ? batch : null;
+  };
+}
+
+module.exports = { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask };

@@ -11,9 +11,6 @@ const KINDS = Object.freeze({
 
 const KIND_NAMES = Object.freeze(Object.keys(KINDS));
 
-// Kinds whose results flatten into one CSV row per holding or fact.
-const CSV_KINDS = Object.freeze(['13f-table', 'xbrl']);
-
 const DESCRIPTIONS = Object.freeze({
   '13f': 'a Form 13F primary document',
   '13f-table': 'a Form 13F information table',
@@ -21,4 +18,4 @@ const DESCRIPTIONS = Object.freeze({
   xbrl: 'an XBRL instance',
 });
 
-module.exports = { KINDS, KIND_NAMES, CSV_KINDS, DESCRIPTIONS };
+module.exports = { KINDS, KIND_NAMES, DESCRIPTIONS };

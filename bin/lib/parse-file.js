@@ -1,12 +1,18 @@
 'use strict';
-// Reads, identifies, parses and formats one input. Runs in a worker thread
-// (or on the main thread for a single input); the result holds the text to
-// write, so that the main thread only puts results in order.
+// Reads, identifies and parses one input: a file, an archive member or
+// standard input. Runs in a worker thread (or on the main thread for a
+// single input). An input gives records, one per XML document read, and
+// skips, one per document or file passed over.
 
 const fs = require('node:fs');
-const { KINDS, CSV_KINDS, DESCRIPTIONS } = require('./kinds');
+const zlib = require('node:zlib');
+const { KINDS } = require('./kinds');
 const { detectKind } = require('./detect-kind');
-const { csvRows } = require('./csv');
+const { decodeXml } = require('./decode');
+const { Failure, failure, tooLarge, MAX_BYTES } = require('./failure');
+const { isGzip, isTar, isSubmission, binaryKind, nonXmlKind } = require('./content');
+const { splitSubmission } = require('./submission');
+const { label } = require('./format');
 
 let edgar = null;
 function readers() {
@@ -14,71 +20,134 @@ function readers() {
   return edgar;
 }
 
-function failure(code, message) {
-  return { code: String(code), message: String(message) };
+function readBytes(task) {
+  if (task.data !== undefined) return Buffer.from(task.data.buffer, task.data.byteOffset, task.data.byteLength);
+  const fd = fs.openSync(task.path, 'r');
+  try {
+    const { size } = fs.fstatSync(fd);
+    if (size > MAX_BYTES) throw tooLarge(size);
+    return fs.readFileSync(fd);
+  } catch (err) {
+    if (err && err.code === 'ERR_FS_FILE_TOO_LARGE') throw tooLarge(fs.fstatSync(fd).size);
+    throw err;
+  } finally {
+    fs.closeSync(fd);
+  }
 }
 
-// A document of no known kind: if the XML itself is broken, that is the
-// more useful report.
+function gunzip(bytes) {
+  try {
+    return zlib.gunzipSync(bytes, { maxOutputLength: MAX_BYTES });
+  } catch (err) {
+    if (err && err.code === 'ERR_BUFFER_TOO_LARGE') {
+      throw new Failure('FileTooLarge', `decompressed, the file holds more than ${MAX_BYTES} bytes, more than a JavaScript string can hold`);
+    }
+    throw new Failure('BadGzip', `the gzip data cannot be decompressed: ${err.message}`);
+  }
+}
+
+// A document of no known kind named on the command line: if the XML itself
+// is broken, that is the more useful report.
 function unknownKind(text) {
   try {
     readers().parseXbrl(text);
   } catch (err) {
-    if (err && err.code === 'GenericFailure') return failure(err.code, err.message);
+    if (err && err.code === 'GenericFailure') return failure(err);
   }
-  return failure('UnknownKind',
-    'not an information table, a 13F primary document, an ownership document or an XBRL instance');
+  return {
+    code: 'UnknownKind',
+    message: 'not an information table, a 13F primary document, an ownership document or an XBRL instance',
+  };
 }
 
-function formatRecord(mode, file, kind, result, error) {
-  switch (mode.format) {
-    case 'json':
-      return error ? null : JSON.stringify(result, null, mode.pretty ? 2 : 0) + '\n';
-    case 'jsonl':
-      return JSON.stringify(error ? { file, kind, error } : { file, kind, result }) + '\n';
-    case 'csv':
-      return error ? null : csvRows(kind, file, result);
-    default:
-      throw new Error(`unknown output format ${mode.format}`);
+/**
+ * Reads one XML document's bytes into `out`: a record, a skip (a document
+ * of no known kind that was found rather than named) or nothing.
+ */
+function readDocument(bytes, { file, meta, named, forced }, out) {
+  let text;
+  let kind = forced;
+  const record = (fields) => out.records.push({ file, ...meta, kind, ...fields });
+  try {
+    const binary = binaryKind(bytes);
+    if (binary !== null) throw new Failure('NotXml', `this is ${binary}, not XML`);
+    text = decodeXml(bytes);
+  } catch (err) {
+    return record({ kind: null, error: failure(err) });
   }
+  const looks = nonXmlKind(text);
+  if (looks !== null) return record({ kind: null, error: { code: 'NotXml', message: `this is ${looks}, not XML` } });
+  if (kind === null) {
+    kind = detectKind(text);
+    if (kind === null) {
+      if (!named) return out.skips.push({ file: label({ file, ...meta }), reason: 'an XML document of no known kind' });
+      return record({ error: unknownKind(text) });
+    }
+  }
+  try {
+    return record({ result: readers()[KINDS[kind]](text) });
+  } catch (err) {
+    return record({ error: failure(err) });
+  }
+}
+
+function readSubmission(bytes, task, out) {
+  const { documents, ...header } = splitSubmission(bytes);
+  let xml = 0;
+  for (const d of documents) {
+    if (d.xml === null) continue;
+    xml += 1;
+    readDocument(d.xml, { file: task.file, meta: { document: d.document, ...header }, named: false, forced: task.kind || null }, out);
+  }
+  if (xml > 0) return;
+  const types = [...new Set(documents.map((d) => d.document.type).filter((t) => t !== undefined))];
+  const what = `a submission of ${documents.length} document${documents.length === 1 ? '' : 's'}` +
+    `${types.length ? ` (${types.join(', ')})` : ''}, none of them XML`;
+  if (task.named) out.records.push({ file: task.file, ...header, kind: null, error: { code: 'NoXmlDocument', message: what } });
+  else out.skips.push({ file: task.file, reason: what });
 }
 
 /**
  * Processes one input.
- * task: { file, data?, error? } — data holds the bytes of standard input;
- *   error, a failure found while the inputs were listed.
- * mode: { kind: forced kind or null, format: 'json'|'jsonl'|'csv', pretty }.
- * Returns { file, kind, bytes, chunk, error? }.
+ * task: { file, path?, data?, named, hint?, error?, skip?, kind? }: path or data
+ *   (bytes) to read; named: given on the command line rather than found;
+ *   hint 'submission' when only a submission is wanted (a .txt in a
+ *   directory); error: found while the inputs were listed; skip: the reason
+ *   to pass it over; kind: forced.
+ * Returns { file, bytes, records: [{ file, document?, accessionNumber?,
+ *   formType?, filingDate?, kind, result | error }], skips: [{ file, reason }] }.
  */
-function parseFile(task, mode) {
+function parseFile(task) {
   const { file } = task;
+  const out = { file, bytes: 0, records: [], skips: [] };
   if (task.error) {
-    return { file, kind: null, bytes: 0, error: task.error, chunk: formatRecord(mode, file, null, null, task.error) };
+    out.records.push({ file, kind: null, error: task.error });
+    return out;
+  }
+  if (task.skip) {
+    out.skips.push({ file, reason: task.skip });
+    return out;
   }
   let bytes;
   try {
-    bytes = task.data !== undefined ? Buffer.from(task.data) : fs.readFileSync(file);
-  } catch (err) {
-    const error = failure(err.code || 'ReadFailed', err.message);
-    return { file, kind: null, bytes: 0, error, chunk: formatRecord(mode, file, null, null, error) };
-  }
-  const text = bytes.toString('utf8');
-  const kind = mode.kind || detectKind(text);
-  let result;
-  let error;
-  if (kind === null) {
-    error = unknownKind(text);
-  } else if (mode.format === 'csv' && !CSV_KINDS.includes(kind)) {
-    error = failure('CsvUnsupported',
-      `--csv writes rows for information tables and XBRL instances only; this is ${DESCRIPTIONS[kind]}`);
-  } else {
-    try {
-      result = readers()[KINDS[kind]](text);
-    } catch (err) {
-      error = failure(err && err.code ? err.code : 'Error', err && err.message !== undefined ? err.message : err);
+    bytes = readBytes(task);
+    if (isGzip(bytes)) bytes = gunzip(bytes);
+    out.bytes = bytes.length;
+    if (isTar(bytes)) {
+      throw new Failure('NestedArchive', 'a tar archive inside an archive, or under a name that does not end in .tar, .tgz or .tar.gz; its members are not read');
     }
+  } catch (err) {
+    out.records.push({ file, kind: null, error: failure(err) });
+    return out;
   }
-  return { file, kind, bytes: bytes.length, error, chunk: formatRecord(mode, file, kind, result, error) };
+  if (isSubmission(bytes)) {
+    readSubmission(bytes, task, out);
+  } else if (task.hint === 'submission') {
+    out.skips.push({ file, reason: 'not a full submission' });
+  } else {
+    readDocument(bytes, { file, meta: {}, named: task.named, forced: task.kind || null }, out);
+  }
+  return out;
 }
 
-module.exports = { parseFile, formatRecord };
+module.exports = { parseFile };

@@ -1,29 +1,43 @@
 'use strict';
-// Runs tasks in a pool of worker threads and hands the results back in task
-// order. At most `window` tasks are out (sent, or done but not yet handed
-// back), which bounds the memory that a slow file at the head can pin.
+// Runs batches of tasks in a pool of worker threads and hands the results
+// back in batch order. Each worker holds up to two batches, so that it
+// starts the next as soon as it answers one; at most `window` batches are
+// out (sent, or done but not yet handed back), which bounds the memory that
+// a slow batch at the head can pin. While the workers start (tens of
+// milliseconds each, more on a busy machine), the main thread reads batches
+// itself, when given a way to, until the first worker is ready.
 
 const path = require('node:path');
 const { Worker } = require('node:worker_threads');
-const { formatRecord } = require('./parse-file');
 
 const WORKER = path.join(__dirname, 'worker.js');
+const PER_WORKER = 2;
 
 /**
- * count: number of tasks; taskAt(i): the i-th task; deliver(result) is
- *   called in task order and may return a promise (the pool waits for it);
- * size: number of workers; window: tasks out at once; mode: for parse-file;
- * worker: the worker script (the parse worker unless given).
- * Resolves when every result has been delivered; rejects on a fatal error.
+ * next(): resolves to the next batch (an array of tasks) or null at the end;
+ * deliver(result) is called in batch order and may return a promise (the
+ * pool waits for it); failed(tasks, error): the result of a batch that a
+ * lost worker could not finish; merge(results): one result for the results
+ * of a batch's parts; size: number of workers; window: batches out at once;
+ * workerData: for the workers; worker: the worker script; inline(tasks):
+ * the result of a batch read on the main thread, used until a worker has
+ * reported { ready } (none when not given).
+ * Returns { done, stop }: done resolves when every result has been
+ * delivered or the pool was stopped, and rejects on a fatal error; stop()
+ * ends the run after the delivery under way.
  */
-function runPool({ count, taskAt, deliver, size, window, mode, worker = WORKER }) {
-  return new Promise((resolve, reject) => {
+function startPool({ next, deliver, failed, merge, size, window, workerData, worker = WORKER, inline = null }) {
+  let stop;
+  const done = new Promise((resolve, reject) => {
     const workers = [];
-    const idle = [];
-    const done = new Map();
-    const running = new Map(); // worker -> task id
+    const held = new Map(); // worker -> batches it holds
+    const ready = new Set(); // workers that have loaded the module
+    const retry = []; // parts of batches whose worker was lost
+    const results = new Map(); // batch id -> result, done but not delivered
     let sent = 0;
     let delivered = 0;
+    let exhausted = false;
+    let pulling = false;
     let flushing = false;
     let finished = false;
 
@@ -34,77 +48,154 @@ function runPool({ count, taskAt, deliver, size, window, mode, worker = WORKER }
       if (err) reject(err);
       else resolve();
     }
+    stop = () => finish();
 
-    function fill() {
-      while (!finished && idle.length > 0 && sent < count && sent - delivered < window) {
-        const w = idle.pop();
-        const id = sent++;
-        running.set(w, id);
-        w.postMessage({ id, task: taskAt(id) });
+    // The worker with the most room; a task tried again after a loss runs
+    // alone in its worker, so that it takes no other task down with it.
+    function freeWorker(alone) {
+      let best = null;
+      for (const w of workers) {
+        const list = held.get(w);
+        const n = list.length;
+        if (alone ? n > 0 : n >= PER_WORKER || list.some((b) => b.parent)) continue;
+        if (best === null || n < held.get(best).length) best = w;
       }
+      return best;
+    }
+
+    function send(w, batch) {
+      held.get(w).push(batch);
+      w.postMessage({ id: batch.tag, tasks: batch.tasks });
+    }
+
+    async function fill() {
+      if (pulling) return;
+      pulling = true;
+      try {
+        for (;;) {
+          if (finished) return;
+          if (retry.length > 0) {
+            const w = freeWorker(true);
+            if (w === null) return;
+            send(w, retry.shift());
+            continue;
+          }
+          const target = freeWorker(false);
+          // Every worker holds its fill: the main thread helps until the
+          // first of them has started.
+          const helping = target === null && inline !== null && ready.size === 0;
+          if (target === null && !helping) return;
+          if (exhausted || sent - delivered >= window) return;
+          const tasks = await next();
+          if (finished) return;
+          if (tasks === null) {
+            exhausted = true;
+            if (delivered === sent) finish();
+            return;
+          }
+          const id = sent++;
+          const batch = { id, tag: id, tasks };
+          const to = freeWorker(false);
+          if (to === null && helping) {
+            complete(batch, inline(tasks));
+            // Let the workers' messages in before the next one.
+            await new Promise((resolve) => setImmediate(resolve));
+          } else if (to !== null) {
+            send(to, batch);
+          } else {
+            retry.unshift(batch);
+          }
+        }
+      } catch (err) {
+        finish(err);
+      } finally {
+        pulling = false;
+      }
+    }
+
+    function complete(batch, result) {
+      if (batch.parent) {
+        const p = batch.parent;
+        p.parts[batch.index] = result;
+        if (--p.pending === 0) complete(p, merge(p.parts));
+        return;
+      }
+      results.set(batch.id, result);
+      flush();
     }
 
     async function flush() {
       if (flushing) return;
       flushing = true;
       try {
-        while (!finished && done.has(delivered)) {
-          const result = done.get(delivered);
-          done.delete(delivered);
+        while (!finished && results.has(delivered)) {
+          const result = results.get(delivered);
+          results.delete(delivered);
           delivered += 1;
           const wait = deliver(result);
           if (wait) await wait;
-          fill();
         }
       } catch (err) {
         finish(err);
       } finally {
         flushing = false;
       }
-      if (delivered === count) finish();
+      if (exhausted && delivered === sent) finish();
+      else fill();
     }
 
     function spawn() {
-      const w = new Worker(worker, { workerData: { mode } });
+      if (finished) return;
+      const w = new Worker(worker, { workerData, stdout: true });
+      w.stdout.resume();
       workers.push(w);
+      held.set(w, []);
       w.on('message', (msg) => {
         if (msg.fatal) return finish(new Error(msg.fatal));
-        running.delete(w);
-        done.set(msg.id, msg.result);
-        idle.push(w);
+        if (msg.ready) {
+          ready.add(w);
+          return fill();
+        }
+        const list = held.get(w);
+        const batch = list.find((b) => b.tag === msg.id);
+        list.splice(list.indexOf(batch), 1);
+        complete(batch, msg.result);
         fill();
-        flush();
       });
-      // A worker that dies takes only its own task down; a fresh one
-      // replaces it.
+      // A worker that dies takes only its own batches down: a batch of
+      // several tasks is tried again one task at a time, so that only the
+      // task that stops a worker fails.
       w.on('error', (err) => lost(w, err));
       w.on('exit', (code) => {
         if (!finished && code !== 0) lost(w, new Error(`worker stopped with exit code ${code}`));
       });
-      idle.push(w);
     }
 
+    let retries = 0;
     function lost(w, err) {
-      if (finished || !workers.includes(w)) return;
+      if (finished || !held.has(w)) return;
+      const batches = held.get(w);
+      held.delete(w);
+      ready.delete(w);
       workers.splice(workers.indexOf(w), 1);
-      const i = idle.indexOf(w);
-      if (i >= 0) idle.splice(i, 1);
-      if (running.has(w)) {
-        const id = running.get(w);
-        running.delete(w);
-        const { file } = taskAt(id);
-        const error = { code: 'WorkerFailed', message: err && err.message ? err.message : String(err) };
-        done.set(id, { file, kind: null, bytes: 0, error, chunk: formatRecord(mode, file, null, null, error) });
+      const error = { code: 'WorkerFailed', message: err && err.message ? err.message : String(err) };
+      for (const b of batches) {
+        if (b.tasks.length === 1) {
+          complete(b, failed(b.tasks, error));
+          continue;
+        }
+        b.parts = new Array(b.tasks.length);
+        b.pending = b.tasks.length;
+        b.tasks.forEach((task, index) => retry.push({ tag: `r${retries++}`, parent: b, index, tasks: [task] }));
       }
       spawn();
       fill();
-      flush();
     }
 
-    if (count === 0) return resolve();
-    for (let i = 0; i < Math.min(size, count); i++) spawn();
+    for (let i = 0; i < size; i++) spawn();
     fill();
   });
+  return { done, stop };
 }
 
-module.exports = { runPool };
+module.exports = { startPool };

@@ -1,6 +1,7 @@
 'use strict';
-// The progress line on a terminal's standard error: files done of total,
-// files and megabytes (10^6 bytes) per second, errors so far.
+// The progress line on a terminal's standard error: files done (of the
+// total, when no archive makes it unknown), files and megabytes (10^6
+// bytes) per second, failures so far.
 
 const INTERVAL_MS = 250;
 
@@ -9,28 +10,21 @@ class Progress {
     this.stream = stream;
     this.total = total;
     this.started = process.hrtime.bigint();
-    this.files = 0;
-    this.bytes = 0;
-    this.errors = 0;
+    this.stats = { files: 0, bytes: 0, failed: 0 };
     this.shown = false;
     this.timer = setInterval(() => this.draw(), INTERVAL_MS);
     this.timer.unref();
   }
 
-  update(files, bytes, errors) {
-    this.files = files;
-    this.bytes = bytes;
-    this.errors = errors;
-  }
-
-  seconds() {
-    return Number(process.hrtime.bigint() - this.started) / 1e9;
+  update(stats) {
+    this.stats = stats;
   }
 
   line() {
-    const s = Math.max(this.seconds(), 1e-3);
-    return `${this.files}/${this.total} files  ${(this.files / s).toFixed(1)} files/s  ` +
-      `${(this.bytes / 1e6 / s).toFixed(1)} MB/s  ${this.errors} error${this.errors === 1 ? '' : 's'}`;
+    const { files, bytes, failed } = this.stats;
+    const s = Math.max(Number(process.hrtime.bigint() - this.started) / 1e9, 1e-3);
+    return `${files}${this.total === null ? '' : `/${this.total}`} files  ${(files / s).toFixed(1)} files/s  ` +
+      `${(bytes / 1e6 / s).toFixed(1)} MB/s  ${failed} failed`;
   }
 
   draw() {
@@ -44,11 +38,9 @@ class Progress {
     this.shown = false;
   }
 
-  // Leaves the final figures on the terminal.
   stop() {
     clearInterval(this.timer);
     this.clear();
-    this.stream.write(`${this.line()} in ${this.seconds().toFixed(2)} s\n`);
   }
 }
 

@@ -1,42 +1,44 @@
 'use strict';
-// One run of the command: options, inputs, parsing (in a worker pool when
-// there are several inputs), output in input order, exit code.
+// One run of the command: options, inputs, parsing (in a worker pool unless
+// there is a single input), output in input order, summary, exit code.
 
 const fs = require('node:fs');
 const { parseArgs, UsageError, USAGE } = require('./args');
-const { expandPaths, isDirectory } = require('./inputs');
+const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask } = require('./inputs');
 const { parseFile } = require('./parse-file');
-const { runPool } = require('./pool');
+const { runBatch, failedBatch, mergeResults, addParsed, emptyResult } = require('./batch');
+const { startPool } = require('./pool');
 const { Progress } = require('./progress');
-const { csvHeader } = require('./csv');
-const { DESCRIPTIONS } = require('./kinds');
+const { StreamSink, DirectorySink, isDirectoryOutput } = require('./output');
 
 const EXIT_OK = 0;
 const EXIT_FAILED = 1;
 const EXIT_USAGE = 2;
+const EXIT_SIGNAL = { SIGINT: 130, SIGTERM: 143 };
 
-function readAll(stream) {
-  return new Promise((resolve, reject) => {
-    const chunks = [];
-    stream.on('data', (c) => chunks.push(c));
-    stream.on('end', () => resolve(Buffer.concat(chunks)));
-    stream.on('error', reject);
-  });
+function openSink(opts, io, mismatch) {
+  if (opts.output !== null && isDirectoryOutput(opts.output)) {
+    if (!opts.csv) throw new UsageError(`--output ${opts.output} is a directory, which only --csv writes into`);
+    try {
+      fs.mkdirSync(opts.output, { recursive: true });
+    } catch (err) {
+      throw new UsageError(`cannot write ${opts.output}: ${err.message}`);
+    }
+    return new DirectorySink(opts.output, { kind: opts.kind });
+  }
+  let stream = io.stdout;
+  if (opts.output !== null) {
+    try {
+      stream = fs.createWriteStream(null, { fd: fs.openSync(opts.output, 'w') });
+    } catch (err) {
+      throw new UsageError(`cannot write ${opts.output}: ${err.message}`);
+    }
+  }
+  return new StreamSink(stream, { csv: opts.csv, kind: opts.kind, mismatch });
 }
 
-function once(emitter, event) {
-  return new Promise((resolve, reject) => {
-    const onError = (err) => { emitter.off(event, onEvent); reject(err); };
-    const onEvent = () => { emitter.off('error', onError); resolve(); };
-    emitter.once(event, onEvent);
-    emitter.once('error', onError);
-  });
-}
-
-function openOutput(file, stdout) {
-  if (file === null) return stdout;
-  const fd = fs.openSync(file, 'w');
-  return fs.createWriteStream(null, { fd });
+function plural(n, word) {
+  return `${n} ${word}${n === 1 ? '' : 's'}`;
 }
 
 /**
@@ -44,9 +46,20 @@ function openOutput(file, stdout) {
  * Resolves to the exit code.
  */
 async function run(argv, io) {
+  const started = process.hrtime.bigint();
   let opts;
+  let sink;
+  const stats = { files: 0, documents: 0, skipped: 0, failed: 0, bytes: 0 };
+  let progress = null;
+
+  const report = (file, code, message) => {
+    stats.failed += 1;
+    if (progress) progress.clear();
+    io.stderr.write(`${file}: ${code}: ${message}\n`);
+  };
   try {
     opts = parseArgs(argv);
+    if (!opts.help && !opts.version) sink = openSink(opts, io, (file, message) => report(file, 'CsvKindMismatch', message));
   } catch (err) {
     if (!(err instanceof UsageError)) throw err;
     io.stderr.write(`edgar-xml: ${err.message}\n\n${USAGE}`);
@@ -61,104 +74,114 @@ async function run(argv, io) {
     return EXIT_OK;
   }
 
-  const single = opts.paths.length === 1 && !isDirectory(opts.paths[0]);
-  const inputs = expandPaths(opts.paths);
-  const stdinInput = inputs.find((i) => i.stdin);
-  if (stdinInput) stdinInput.data = await readAll(io.stdin);
+  // Standard input is read whole unless it is an archive, which its first
+  // bytes tell.
+  const stdin = opts.paths.includes('-') ? peek(io.stdin) : null;
+  const format = opts.csv ? 'csv' : 'jsonl';
+  const walks = opts.paths.some(isDirectory);
+  const [only] = opts.paths;
+  const single = opts.paths.length === 1 && !walks && !isArchive(only === '-' ? (await stdin).head : only);
 
-  let out;
-  try {
-    out = openOutput(opts.output, io.stdout);
-  } catch (err) {
-    io.stderr.write(`edgar-xml: cannot write ${opts.output}: ${err.message}\n`);
-    return EXIT_USAGE;
-  }
-  let outError = null;
-  out.on('error', (err) => { outError = outError || err; });
-
-  const mode = {
-    kind: opts.kind,
-    format: opts.csv ? 'csv' : single ? 'json' : 'jsonl',
-    pretty: single && opts.output === null && Boolean(io.stdout.isTTY),
-  };
-  const progress = io.stderr.isTTY && !opts.quiet && inputs.length > 1
-    ? new Progress(io.stderr, inputs.length) : null;
-
-  let files = 0;
-  let bytes = 0;
-  let errors = 0;
-  let csvKind = null;
-  if (opts.csv && opts.kind !== null) {
-    csvKind = opts.kind;
-    out.write(csvHeader(csvKind));
-  }
-
-  const report = (file, error) => {
-    errors += 1;
-    if (progress) progress.clear();
-    io.stderr.write(`${file}: ${error.code}: ${error.message}\n`);
-  };
-
-  const deliver = (r) => {
-    if (outError) throw outError;
-    files += 1;
-    bytes += r.bytes;
-    let chunk = r.chunk;
-    if (r.error) {
-      report(r.file, r.error);
-    } else if (mode.format === 'csv') {
-      if (csvKind === null) {
-        csvKind = r.kind;
-        out.write(csvHeader(csvKind));
-      }
-      if (r.kind !== csvKind) {
-        chunk = null;
-        report(r.file, {
-          code: 'CsvKindMismatch',
-          message: `this is ${DESCRIPTIONS[r.kind]}, while the CSV holds rows of ${DESCRIPTIONS[csvKind]}s`,
-        });
-      }
+  const deliver = (result) => {
+    stats.files += result.files;
+    stats.documents += result.documents;
+    stats.bytes += result.bytes;
+    for (const f of result.failures) report(f.file, f.code, f.message);
+    stats.skipped += result.skips.length;
+    if (opts.verbose) {
+      if (progress) progress.clear();
+      for (const s of result.skips) io.stderr.write(`${s.file}: skipped: ${s.reason}\n`);
     }
-    if (progress) progress.update(files, bytes, errors);
-    if (chunk && chunk.length > 0 && !out.write(chunk)) return once(out, 'drain');
-    return null;
+    if (progress) progress.update(stats);
+    const waits = [];
+    for (const segment of result.segments) {
+      const w = sink.write(segment);
+      if (w && !waits.includes(w)) waits.push(w);
+    }
+    return waits.length === 0 ? null : waits.length === 1 ? waits[0] : Promise.all(waits);
   };
+
+  // A signal ends the run after the write under way: no line is cut.
+  let signal = null;
+  let pool = null;
+  const onSignal = (name) => {
+    if (signal !== null) process.exit(EXIT_SIGNAL[name]);
+    signal = name;
+    if (pool) pool.stop();
+  };
+  const handlers = Object.keys(EXIT_SIGNAL).map((name) => [name, () => onSignal(name)]);
+  for (const [name, h] of handlers) process.on(name, h);
+  // A reader that goes away (a pipe into head) ends the run.
+  for (const s of sink.streams) s.on('error', () => { if (pool) pool.stop(); });
 
   let fatal = null;
   try {
-    if (inputs.length === 1) {
-      await deliver(parseFile(inputs[0], mode));
+    if (single) {
+      const task = only === '-'
+        ? await stdinTask((await stdin).readAll, opts.kind)
+        : { file: only, path: only, named: true, hint: null, kind: opts.kind };
+      await deliver(singleResult(parseFile(task), format, opts, io));
     } else {
-      await runPool({
-        count: inputs.length,
-        taskAt: (i) => inputs[i],
+      // The workers are started first, so that they load while the
+      // directories are walked.
+      const size = walks || opts.paths.some((p) => p === '-' || isArchive(p)) ? opts.jobs : Math.min(opts.jobs, opts.paths.length);
+      let walked;
+      const listed = new Promise((resolve) => { walked = resolve; });
+      pool = startPool({
+        next: async () => (await listed)(),
         deliver,
-        size: opts.jobs,
-        window: Math.max(64, opts.jobs * 8),
-        mode,
+        failed: (tasks, error) => failedBatch(tasks, error, format),
+        merge: mergeResults,
+        size: Math.max(1, size),
+        window: Math.max(16, size * 4),
+        workerData: { format },
+        inline: (tasks) => runBatch(tasks, format),
       });
+      const inputs = expandPaths(opts.paths);
+      const source = tasksOf(inputs, { kind: opts.kind, stdin });
+      walked(batchesOf(source, inputs.length, size));
+      if (io.stderr.isTTY && !opts.quiet) progress = new Progress(io.stderr, inputs.every((i) => !i.archive) ? inputs.length : null);
+      if (signal) pool.stop();
+      try {
+        await pool.done;
+      } finally {
+        await source.return();
+      }
     }
   } catch (err) {
     fatal = err;
   }
+  for (const [name, h] of handlers) process.off(name, h);
   if (progress) progress.stop();
+  await sink.finish(io.stdout);
+  fatal = fatal || sink.error;
 
-  if (out !== io.stdout) {
-    if (!outError) {
-      out.end();
-      await once(out, 'finish').catch((err) => { outError = outError || err; });
-    }
-  } else if (out.writableLength > 0 && !outError) {
-    await once(out, 'drain').catch((err) => { outError = outError || err; });
+  const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+  if (signal !== null || opts.verbose || (progress !== null && !(fatal && fatal.code === 'EPIPE'))) {
+    io.stderr.write(`edgar-xml: ${signal ? `stopped by ${signal}: ` : ''}${plural(stats.files, 'file')}, ` +
+      `${plural(stats.documents, 'document')}, ${stats.skipped} skipped, ${stats.failed} failed, ` +
+      `${(stats.bytes / 1e6).toFixed(1)} MB in ${seconds.toFixed(2)} s\n`);
   }
-
-  fatal = fatal || outError;
+  if (signal !== null) return EXIT_SIGNAL[signal];
   if (fatal) {
     // A reader that went away (a pipe into head) is no failure to report.
-    if (fatal.code !== 'EPIPE') io.stderr.write(`edgar-xml: ${fatal.message}\n`);
+    if (fatal.code === 'EPIPE') return EXIT_OK;
+    io.stderr.write(`edgar-xml: ${fatal.message}\n`);
     return EXIT_FAILED;
   }
-  return errors > 0 ? EXIT_FAILED : EXIT_OK;
+  return stats.failed > 0 ? EXIT_FAILED : EXIT_OK;
+}
+
+// The output of a single input: the result itself as JSON when it is one
+// XML document read without error, records otherwise.
+function singleResult(parsed, format, opts, io) {
+  const [first] = parsed.records;
+  if (format === 'jsonl' && !opts.jsonl && parsed.records.length === 1 && first.document === undefined) {
+    const pretty = opts.output === null && Boolean(io.stdout.isTTY);
+    const segments = first.error ? [] : [{ sheet: 'jsonl', text: JSON.stringify(first.result, null, pretty ? 2 : 0) + '\n', files: [first.file] }];
+    return addParsed(emptyResult(), parsed, format, segments);
+  }
+  return addParsed(emptyResult(), parsed, format);
 }
 
 module.exports = { run, EXIT_OK, EXIT_FAILED, EXIT_USAGE };

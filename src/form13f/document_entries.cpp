@@ -2,7 +2,7 @@
 
 namespace edgar::form13f {
 
-std::vector<DocumentEntry> parse_document_entries(const xml::Node& form_data) {
+std::vector<DocumentEntry> read_document_entries(const xml::Node& form_data) {
   std::vector<DocumentEntry> entries;
   for (const xml::Node& documents : xml::child_elements(form_data, "documents")) {
     for (const xml::Node& doc : xml::child_elements(documents, "document")) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "record/field.h"
 #include "xml/lookup.h"
 #include "xml/node.h"
 
@@ -14,10 +15,20 @@ struct DocumentEntry {
   xml::Text conformed_document_type;
   xml::Text description;
   xml::Text contents;  // whole, however long
+
+  static constexpr auto fields() {
+    using R = DocumentEntry;
+    return std::tuple{
+        record::field("conformedName", &R::conformed_name),
+        record::field("conformedDocumentType", &R::conformed_document_type),
+        record::field("description", &R::description),
+        record::field("contents", &R::contents)
+    };
+  }
 };
 
 // Every document of every documents child of a formData element, in
 // document order. Never fails.
-std::vector<DocumentEntry> parse_document_entries(const xml::Node& form_data);
+std::vector<DocumentEntry> read_document_entries(const xml::Node& form_data);
 
 }  // namespace edgar::form13f

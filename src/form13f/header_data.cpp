@@ -1,6 +1,6 @@
 #include "form13f/header_data.h"
 
-#include "form13f/required_field.h"
+#include "record/required_field.h"
 
 namespace edgar::form13f {
 namespace {
@@ -30,10 +30,10 @@ xml::Outcome<Filer> read_filer(const Node& filer_info) {
   Filer filer;
   const Node* el = nullptr;
   const Node* credentials = nullptr;
-  if (auto f = required_element(filer_info, "filer", el)) return std::move(*f);
-  if (auto f = required_element(*el, "credentials", credentials)) return std::move(*f);
-  if (auto f = required_text(*credentials, "cik", filer.credentials.cik)) return std::move(*f);
-  if (auto f = required_text(*credentials, "ccc", filer.credentials.ccc)) return std::move(*f);
+  if (auto f = record::required_element(filer_info, "filer", el)) return std::move(*f);
+  if (auto f = record::required_element(*el, "credentials", credentials)) return std::move(*f);
+  if (auto f = record::required_text(*credentials, "cik", filer.credentials.cik)) return std::move(*f);
+  if (auto f = record::required_text(*credentials, "ccc", filer.credentials.ccc)) return std::move(*f);
   // The file number belongs to the filer, not to its credentials.
   filer.file_number = child_text(*el, "fileNumber");
   return filer;
@@ -42,8 +42,8 @@ xml::Outcome<Filer> read_filer(const Node& filer_info) {
 xml::Outcome<FilerInfo> read_filer_info(const Node& header) {
   FilerInfo info;
   const Node* el = nullptr;
-  if (auto f = required_element(header, "filerInfo", el)) return std::move(*f);
-  if (auto f = required_text(*el, "liveTestFlag", info.live_test_flag)) return std::move(*f);
+  if (auto f = record::required_element(header, "filerInfo", el)) return std::move(*f);
+  if (auto f = record::required_text(*el, "liveTestFlag", info.live_test_flag)) return std::move(*f);
   if (const Node* flags = child_element(*el, "flags")) info.flags = read_flags(*flags);
   xml::Outcome<Filer> filer = read_filer(*el);
   if (!filer.ok()) return std::move(filer.failure());
@@ -52,18 +52,18 @@ xml::Outcome<FilerInfo> read_filer_info(const Node& header) {
   if (const Node* n = child_element(*el, "notifications")) {
     info.notifications = FilerNotifications{child_text(*n, "emailAddress")};
   }
-  if (auto f = required_text(*el, "periodOfReport", info.period_of_report)) return std::move(*f);
+  if (auto f = record::required_text(*el, "periodOfReport", info.period_of_report)) return std::move(*f);
   info.denovo_request = child_bool(*el, "denovoRequest");
   return info;
 }
 
 }  // namespace
 
-xml::Outcome<HeaderData> parse_header_data(const Node& root) {
+xml::Outcome<HeaderData> read_header_data(const Node& root) {
   HeaderData header;
   const Node* el = nullptr;
-  if (auto f = required_element(root, "headerData", el)) return std::move(*f);
-  if (auto f = required_text(*el, "submissionType", header.submission_type)) return std::move(*f);
+  if (auto f = record::required_element(root, "headerData", el)) return std::move(*f);
+  if (auto f = record::required_text(*el, "submissionType", header.submission_type)) return std::move(*f);
   xml::Outcome<FilerInfo> info = read_filer_info(*el);
   if (!info.ok()) return std::move(info.failure());
   header.filer_info = info.value();

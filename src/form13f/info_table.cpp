@@ -1,5 +1,6 @@
 #include "form13f/info_table.h"
 
+#include "record/required_field.h"
 #include "xml/lookup.h"
 #include "xml/text.h"
 
@@ -22,52 +23,46 @@ void append_managers(std::string_view text, std::vector<std::int32_t>& out) {
 }  // namespace
 
 std::optional<InfoTableEntry> read_info_table_entry(const xml::Node& e) {
-  using namespace xml;
+  using namespace record;
   InfoTableEntry r;
-  Text t;
-  if (!(t = child_text(e, "nameOfIssuer"))) return std::nullopt;
-  r.name_of_issuer = *t;
-  if (!(t = child_text(e, "titleOfClass"))) return std::nullopt;
-  r.title_of_class = *t;
-  if (!(t = child_text(e, "cusip"))) return std::nullopt;
-  r.cusip = *t;
-  r.figi = child_text(e, "figi");
-  auto value = child_i64(e, "value");
-  if (!value) return std::nullopt;
-  r.value = *value;
+  if (required_text(e, "nameOfIssuer", r.name_of_issuer) || required_text(e, "titleOfClass", r.title_of_class) ||
+      required_text(e, "cusip", r.cusip)) {
+    return std::nullopt;
+  }
+  r.figi = xml::child_text(e, "figi");
+  if (required_i64(e, "value", r.value)) return std::nullopt;
 
-  const Node* shares = child_element(e, "shrsOrPrnAmt");
-  if (shares == nullptr) return std::nullopt;
-  auto amount = child_i64(*shares, "sshPrnamt");
-  if (!amount) return std::nullopt;
-  r.shares_or_print_amount.amount = *amount;
-  if (!(t = child_text(*shares, "sshPrnamtType"))) return std::nullopt;
-  r.shares_or_print_amount.shares_or_print_type = *t;
-
-  r.put_call = child_text(e, "putCall");
-  if (!(t = child_text(e, "investmentDiscretion"))) return std::nullopt;
-  r.investment_discretion = *t;
-
-  for (const Node& m : child_elements(e, "otherManager")) {
-    if (Text mt = element_text(m)) append_managers(*mt, r.other_manager);
+  const xml::Node* shares = nullptr;
+  if (required_element(e, "shrsOrPrnAmt", shares) || required_i64(*shares, "sshPrnamt", r.shares_or_print_amount.amount) ||
+      required_text(*shares, "sshPrnamtType", r.shares_or_print_amount.shares_or_print_type)) {
+    return std::nullopt;
   }
 
-  const Node* voting = child_element(e, "votingAuthority");
-  if (voting == nullptr) return std::nullopt;
-  auto sole = child_i32(*voting, "Sole");
-  auto shared = child_i32(*voting, "Shared");
-  auto none = child_i32(*voting, "None");
-  if (!sole || !shared || !none) return std::nullopt;
-  r.voting_authority = VotingAuthority{*sole, *shared, *none};
+  r.put_call = xml::child_text(e, "putCall");
+  if (required_text(e, "investmentDiscretion", r.investment_discretion)) return std::nullopt;
+
+  for (const xml::Node& m : xml::child_elements(e, "otherManager")) {
+    if (xml::Text mt = xml::element_text(m)) append_managers(*mt, r.other_manager);
+  }
+
+  const xml::Node* voting = nullptr;
+  VotingAuthority& v = r.voting_authority;
+  if (required_element(e, "votingAuthority", voting) || required_i32(*voting, "Sole", v.sole) ||
+      required_i32(*voting, "Shared", v.shared) || required_i32(*voting, "None", v.none)) {
+    return std::nullopt;
+  }
   return r;
 }
 
+void InfoTableReader::read(const xml::Node&, const xml::Node& child) {
+  if (!xml::is_element_named(child, "infoTable")) return;
+  if (auto r = read_info_table_entry(child)) entries.push_back(std::move(*r));
+}
+
 std::vector<InfoTableEntry> read_info_table(const xml::Node& root) {
-  std::vector<InfoTableEntry> entries;
-  for (const xml::Node& e : xml::child_elements(root, "infoTable")) {
-    if (auto r = read_info_table_entry(e)) entries.push_back(std::move(*r));
-  }
-  return entries;
+  InfoTableReader reader;
+  for (const xml::Node& e : xml::children(root)) reader.read(root, e);
+  return std::move(reader.entries);
 }
 
 }  // namespace edgar::form13f

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "record/field.h"
 #include "xml/failure.h"
 #include "xml/node.h"
 
@@ -18,9 +19,22 @@ struct SignatureBlock {
   std::string_view city;
   std::string_view state_or_country;
   std::string_view signature_date;
+
+  static constexpr auto fields() {
+    using R = SignatureBlock;
+    return std::tuple{
+        record::field("name", &R::name),
+        record::field("title", &R::title),
+        record::field("phone", &R::phone),
+        record::field("signature", &R::signature),
+        record::field("city", &R::city),
+        record::field("stateOrCountry", &R::state_or_country),
+        record::field("signatureDate", &R::signature_date)
+    };
+  }
 };
 
 // Reads the signatureBlock child of a formData element.
-xml::Outcome<SignatureBlock> parse_signature_block(const xml::Node& form_data);
+xml::Outcome<SignatureBlock> read_signature_block(const xml::Node& form_data);
 
 }  // namespace edgar::form13f

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ownership/value_fields.h"
+#include "record/field.h"
 #include "xml/node.h"
 
 namespace edgar::ownership {
@@ -26,6 +27,24 @@ struct DerivativeTransaction {
   std::optional<UnderlyingSecurity> underlying_security;
   std::optional<PostTransactionAmounts> post_transaction_amounts;
   std::optional<OwnershipNature> ownership_nature;
+
+  static constexpr auto fields() {
+    using R = DerivativeTransaction;
+    return std::tuple{
+        record::field("securityTitle", &R::security_title),
+        record::field("conversionOrExercisePrice", &R::conversion_or_exercise_price),
+        record::field("deemedExecutionDate", &R::deemed_execution_date),
+        record::field("transactionDate", &R::transaction_date),
+        record::field("transactionCoding", &R::transaction_coding),
+        record::field("transactionTimeliness", &R::transaction_timeliness),
+        record::field("transactionAmounts", &R::transaction_amounts),
+        record::field("exerciseDate", &R::exercise_date),
+        record::field("expirationDate", &R::expiration_date),
+        record::field("underlyingSecurity", &R::underlying_security),
+        record::field("postTransactionAmounts", &R::post_transaction_amounts),
+        record::field("ownershipNature", &R::ownership_nature)
+    };
+  }
 };
 
 struct DerivativeHolding {
@@ -37,16 +56,38 @@ struct DerivativeHolding {
   std::optional<UnderlyingSecurity> underlying_security;
   std::optional<PostTransactionAmounts> post_transaction_amounts;
   std::optional<OwnershipNature> ownership_nature;
+
+  static constexpr auto fields() {
+    using R = DerivativeHolding;
+    return std::tuple{
+        record::field("securityTitle", &R::security_title),
+        record::field("conversionOrExercisePrice", &R::conversion_or_exercise_price),
+        record::field("transactionCoding", &R::transaction_coding),
+        record::field("exerciseDate", &R::exercise_date),
+        record::field("expirationDate", &R::expiration_date),
+        record::field("underlyingSecurity", &R::underlying_security),
+        record::field("postTransactionAmounts", &R::post_transaction_amounts),
+        record::field("ownershipNature", &R::ownership_nature)
+    };
+  }
 };
 
 struct DerivativeTable {
   std::vector<DerivativeTransaction> transactions;
   std::vector<DerivativeHolding> holdings;
+
+  static constexpr auto fields() {
+    using R = DerivativeTable;
+    return std::tuple{
+        record::field("transactions", &R::transactions),
+        record::field("holdings", &R::holdings)
+    };
+  }
 };
 
 // Never fails: every entry element gives one record, however empty.
-DerivativeTable parse_derivative_table(const xml::Node& table);
-DerivativeTransaction parse_derivative_transaction(const xml::Node& element);
-DerivativeHolding parse_derivative_holding(const xml::Node& element);
+DerivativeTable read_derivative_table(const xml::Node& table);
+DerivativeTransaction read_derivative_transaction(const xml::Node& element);
+DerivativeHolding read_derivative_holding(const xml::Node& element);
 
 }  // namespace edgar::ownership

@@ -4,38 +4,38 @@
 
 namespace edgar::ownership {
 
-NonDerivativeTable parse_non_derivative_table(const xml::Node& table) {
+NonDerivativeTable read_non_derivative_table(const xml::Node& table) {
   NonDerivativeTable out;
   // Transactions and holdings may be interleaved; each list keeps the
   // document order of its own kind.
   for (const xml::Node& e : xml::child_elements(table, "nonDerivativeTransaction")) {
-    out.transactions.push_back(parse_non_derivative_transaction(e));
+    out.transactions.push_back(read_non_derivative_transaction(e));
   }
   for (const xml::Node& e : xml::child_elements(table, "nonDerivativeHolding")) {
-    out.holdings.push_back(parse_non_derivative_holding(e));
+    out.holdings.push_back(read_non_derivative_holding(e));
   }
   return out;
 }
 
-NonDerivativeTransaction parse_non_derivative_transaction(const xml::Node& element) {
+NonDerivativeTransaction read_non_derivative_transaction(const xml::Node& element) {
   NonDerivativeTransaction out;
-  out.security_title = parse_footnoted_value(element, "securityTitle");
-  out.transaction_date = parse_footnoted_value(element, "transactionDate");
-  out.deemed_execution_date = parse_footnoted_value(element, "deemedExecutionDate");
-  out.transaction_coding = parse_transaction_coding(element);
-  out.transaction_timeliness = parse_footnoted_value(element, "transactionTimeliness");
-  out.transaction_amounts = parse_transaction_amounts(element, /*with_total_value=*/false);
-  out.post_transaction_amounts = parse_post_transaction_amounts(element);
-  out.ownership_nature = parse_ownership_nature(element);
+  out.security_title = read_footnoted_value(element, "securityTitle");
+  out.transaction_date = read_footnoted_value(element, "transactionDate");
+  out.deemed_execution_date = read_footnoted_value(element, "deemedExecutionDate");
+  out.transaction_coding = read_transaction_coding(element);
+  out.transaction_timeliness = read_footnoted_value(element, "transactionTimeliness");
+  out.transaction_amounts = read_transaction_amounts(element, /*with_total_value=*/false);
+  out.post_transaction_amounts = read_post_transaction_amounts(element);
+  out.ownership_nature = read_ownership_nature(element);
   return out;
 }
 
-NonDerivativeHolding parse_non_derivative_holding(const xml::Node& element) {
+NonDerivativeHolding read_non_derivative_holding(const xml::Node& element) {
   NonDerivativeHolding out;
-  out.security_title = parse_footnoted_value(element, "securityTitle");
-  out.transaction_coding = parse_holding_coding(element);
-  out.post_transaction_amounts = parse_post_transaction_amounts(element);
-  out.ownership_nature = parse_ownership_nature(element);
+  out.security_title = read_footnoted_value(element, "securityTitle");
+  out.transaction_coding = read_holding_coding(element);
+  out.post_transaction_amounts = read_post_transaction_amounts(element);
+  out.ownership_nature = read_ownership_nature(element);
   return out;
 }
 

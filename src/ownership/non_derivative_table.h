@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ownership/value_fields.h"
+#include "record/field.h"
 #include "xml/node.h"
 
 namespace edgar::ownership {
@@ -19,6 +20,20 @@ struct NonDerivativeTransaction {
   std::optional<TransactionAmounts> transaction_amounts;  // never with a total value
   std::optional<PostTransactionAmounts> post_transaction_amounts;
   std::optional<OwnershipNature> ownership_nature;
+
+  static constexpr auto fields() {
+    using R = NonDerivativeTransaction;
+    return std::tuple{
+        record::field("securityTitle", &R::security_title),
+        record::field("transactionDate", &R::transaction_date),
+        record::field("deemedExecutionDate", &R::deemed_execution_date),
+        record::field("transactionCoding", &R::transaction_coding),
+        record::field("transactionTimeliness", &R::transaction_timeliness),
+        record::field("transactionAmounts", &R::transaction_amounts),
+        record::field("postTransactionAmounts", &R::post_transaction_amounts),
+        record::field("ownershipNature", &R::ownership_nature)
+    };
+  }
 };
 
 struct NonDerivativeHolding {
@@ -26,16 +41,34 @@ struct NonDerivativeHolding {
   std::optional<HoldingCoding> transaction_coding;
   std::optional<PostTransactionAmounts> post_transaction_amounts;
   std::optional<OwnershipNature> ownership_nature;
+
+  static constexpr auto fields() {
+    using R = NonDerivativeHolding;
+    return std::tuple{
+        record::field("securityTitle", &R::security_title),
+        record::field("transactionCoding", &R::transaction_coding),
+        record::field("postTransactionAmounts", &R::post_transaction_amounts),
+        record::field("ownershipNature", &R::ownership_nature)
+    };
+  }
 };
 
 struct NonDerivativeTable {
   std::vector<NonDerivativeTransaction> transactions;
   std::vector<NonDerivativeHolding> holdings;
+
+  static constexpr auto fields() {
+    using R = NonDerivativeTable;
+    return std::tuple{
+        record::field("transactions", &R::transactions),
+        record::field("holdings", &R::holdings)
+    };
+  }
 };
 
 // Never fails: every entry element gives one record, however empty.
-NonDerivativeTable parse_non_derivative_table(const xml::Node& table);
-NonDerivativeTransaction parse_non_derivative_transaction(const xml::Node& element);
-NonDerivativeHolding parse_non_derivative_holding(const xml::Node& element);
+NonDerivativeTable read_non_derivative_table(const xml::Node& table);
+NonDerivativeTransaction read_non_derivative_transaction(const xml::Node& element);
+NonDerivativeHolding read_non_derivative_holding(const xml::Node& element);
 
 }  // namespace edgar::ownership

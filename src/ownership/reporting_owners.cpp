@@ -2,12 +2,13 @@
 
 #include <utility>
 
+#include "record/required_field.h"
 #include "xml/lookup.h"
 
 namespace edgar::ownership {
 namespace {
 
-ReportingOwnerAddress parse_address(const xml::Node& a) {
+ReportingOwnerAddress read_address(const xml::Node& a) {
   ReportingOwnerAddress out;
   out.street1 = xml::child_text(a, "rptOwnerStreet1");
   out.street2 = xml::child_text(a, "rptOwnerStreet2");
@@ -18,7 +19,7 @@ ReportingOwnerAddress parse_address(const xml::Node& a) {
   return out;
 }
 
-ReportingOwnerRelationship parse_relationship(const xml::Node& r) {
+ReportingOwnerRelationship read_relationship(const xml::Node& r) {
   ReportingOwnerRelationship out;
   out.is_director = xml::child_bool(r, "isDirector");
   out.is_officer = xml::child_bool(r, "isOfficer");
@@ -31,26 +32,24 @@ ReportingOwnerRelationship parse_relationship(const xml::Node& r) {
 
 }  // namespace
 
-xml::Outcome<ReportingOwner> parse_reporting_owner(const xml::Node& element) {
-  const xml::Node* id = xml::child_element(element, "reportingOwnerId");
-  if (id == nullptr) return xml::not_found_error("reportingOwnerId");
+xml::Outcome<ReportingOwner> read_reporting_owner(const xml::Node& element) {
+  const xml::Node* id = nullptr;
+  if (auto f = record::required_element(element, "reportingOwnerId", id)) return std::move(*f);
   ReportingOwner out;
-  xml::Text cik = xml::child_text(*id, "rptOwnerCik");
-  if (!cik) return xml::not_found_error("rptOwnerCik");
-  out.id.cik = *cik;
+  if (auto f = record::required_text(*id, "rptOwnerCik", out.id.cik)) return std::move(*f);
   out.id.ccc = xml::child_text(*id, "rptOwnerCcc");
   out.id.name = xml::child_text(*id, "rptOwnerName");
-  if (const xml::Node* a = xml::child_element(element, "reportingOwnerAddress")) out.address = parse_address(*a);
+  if (const xml::Node* a = xml::child_element(element, "reportingOwnerAddress")) out.address = read_address(*a);
   if (const xml::Node* r = xml::child_element(element, "reportingOwnerRelationship")) {
-    out.relationship = parse_relationship(*r);
+    out.relationship = read_relationship(*r);
   }
   return out;
 }
 
-xml::Outcome<std::vector<ReportingOwner>> parse_reporting_owners(const xml::Node& root) {
+xml::Outcome<std::vector<ReportingOwner>> read_reporting_owners(const xml::Node& root) {
   std::vector<ReportingOwner> owners;
   for (const xml::Node& e : xml::child_elements(root, "reportingOwner")) {
-    xml::Outcome<ReportingOwner> owner = parse_reporting_owner(e);
+    xml::Outcome<ReportingOwner> owner = read_reporting_owner(e);
     if (!owner.ok()) return std::move(owner.failure());
     owners.push_back(std::move(owner.value()));
   }

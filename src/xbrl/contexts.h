@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "record/field.h"
 #include "xml/hash.h"
 #include "xml/node.h"
 
@@ -18,6 +19,14 @@ namespace edgar::xbrl {
 struct ExplicitMember {
   std::string_view dimension;  // local part of the dimension QName
   std::string_view member;     // local part of the member QName
+
+  static constexpr auto fields() {
+    using R = ExplicitMember;
+    return std::tuple{
+        record::field("dimension", &R::dimension),
+        record::field("member", &R::member)
+    };
+  }
 };
 
 // Dates as written: untrimmed, unparsed, any combination.
@@ -25,12 +34,30 @@ struct Period {
   std::optional<std::string_view> instant;
   std::optional<std::string_view> start_date;
   std::optional<std::string_view> end_date;
+
+  static constexpr auto fields() {
+    using R = Period;
+    return std::tuple{
+        record::field("instant", &R::instant),
+        record::field("startDate", &R::start_date),
+        record::field("endDate", &R::end_date)
+    };
+  }
 };
 
 struct FactContext {
   std::string_view entity;  // identifier text, empty when missing
   std::vector<ExplicitMember> segments;
   Period period;
+
+  static constexpr auto fields() {
+    using R = FactContext;
+    return std::tuple{
+        record::field("entity", &R::entity),
+        record::field("segments", &R::segments),
+        record::field("period", &R::period)
+    };
+  }
 };
 
 // Context id, compared byte for byte, to its context.
@@ -50,8 +77,8 @@ std::string_view name_after_prefix(std::string_view text);
 std::optional<std::pair<std::string_view, FactContext>> read_context(const xml::Node& context,
                                                                      std::string_view dimension_ns);
 
-// Every context child of the root that read_context accepts; the last
-// context with a given id wins.
-ContextTable read_contexts(const xml::Node& root, std::string_view dimension_ns);
+// Enters a context element in the table when read_context accepts it; the
+// last context with a given id wins.
+void add_context(ContextTable& contexts, const xml::Node& context, std::string_view dimension_ns);
 
 }  // namespace edgar::xbrl

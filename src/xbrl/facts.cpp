@@ -1,31 +1,31 @@
 #include "xbrl/facts.h"
 
-#include <cstddef>
-
 #include "xml/lookup.h"
 
 namespace edgar::xbrl {
 
-std::vector<Fact> read_facts(const xml::Node& root, const ContextTable& contexts, const UnitTable& units) {
-  std::size_t elements = 0;
-  for (const xml::Node& c : xml::children(root)) elements += c.is_element() ? 1 : 0;
+std::optional<FactEntry> read_fact_entry(const xml::Node& element) {
+  xml::Text ref = xml::attribute_value(element, "contextRef");
+  if (!ref) return std::nullopt;
+  // A nil or empty fact has the empty text, so its value is "".
+  return FactEntry{element.name(), *ref, xml::element_text(element).value_or(std::string_view{}),
+                   xml::attribute_value(element, "decimals"), xml::attribute_value(element, "unitRef")};
+}
+
+std::vector<Fact> join_facts(const std::vector<FactEntry>& entries, const ContextTable& contexts,
+                             const UnitTable& units) {
   std::vector<Fact> facts;
-  facts.reserve(elements);
-
-  for (const xml::Node& c : xml::children(root)) {
-    xml::Text ref = xml::attribute_value(c, "contextRef");
-    if (!ref) continue;
-    auto ctx = contexts.find(*ref);
+  facts.reserve(entries.size());
+  for (const FactEntry& e : entries) {
+    auto ctx = contexts.find(e.context_ref);
     if (ctx == contexts.end()) continue;
-
     Fact f;
     f.context = &ctx->second;
-    f.concept_name = c.name();
-    // A nil or empty fact has the empty text, so its value is "".
-    f.value = xml::typed_value(xml::element_text(c).value_or(std::string_view{}));
-    f.decimals = xml::attribute_value(c, "decimals");
-    if (xml::Text unit_ref = xml::attribute_value(c, "unitRef")) {
-      auto u = units.find(*unit_ref);
+    f.concept_name = e.concept_name;
+    f.value = xml::typed_value(e.text);
+    f.decimals = e.decimals;
+    if (e.unit_ref) {
+      auto u = units.find(*e.unit_ref);
       if (u != units.end()) f.unit = u->second;
     }
     facts.push_back(f);

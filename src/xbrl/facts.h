@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "record/field.h"
 #include "xbrl/contexts.h"
 #include "xbrl/units.h"
 #include "xml/node.h"
@@ -21,10 +22,36 @@ struct Fact {
   xml::TypedValue value;                     // typed from the element's text
   std::optional<std::string_view> decimals;  // as written, never a number
   std::optional<std::string_view> unit;      // measure of the unitRef unit
+
+  static constexpr auto fields() {
+    using R = Fact;
+    return std::tuple{
+        record::field("context", &R::context),
+        record::field("concept", &R::concept_name),
+        record::field("value", &R::value),
+        record::field("decimals", &R::decimals),
+        record::field("unit", &R::unit)
+    };
+  }
 };
 
-// The facts in document order. Elements without contextRef, and facts whose
-// context is not in the table, are skipped; nested elements are not read.
-std::vector<Fact> read_facts(const xml::Node& root, const ContextTable& contexts, const UnitTable& units);
+// A fact as it stands in the document, before its context and unit are
+// looked up: they may come later in the instance. Views into the document.
+struct FactEntry {
+  std::string_view concept_name;
+  std::string_view context_ref;
+  std::string_view text;  // the element's text, empty when it has none
+  std::optional<std::string_view> decimals;
+  std::optional<std::string_view> unit_ref;
+};
+
+// A child of the root with a contextRef is a fact, whatever its name;
+// nested elements are not read.
+std::optional<FactEntry> read_fact_entry(const xml::Node& element);
+
+// The facts in document order; those whose context is not in the table are
+// skipped.
+std::vector<Fact> join_facts(const std::vector<FactEntry>& entries, const ContextTable& contexts,
+                             const UnitTable& units);
 
 }  // namespace edgar::xbrl

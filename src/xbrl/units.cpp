@@ -31,13 +31,9 @@ std::string unit_measure(const xml::Node& unit) {
   return std::string(xml::element_text(*measure).value_or(std::string_view{}));
 }
 
-UnitTable read_units(const xml::Node& root) {
-  UnitTable units;
-  for (const xml::Node& u : xml::child_elements(root, "unit")) {
-    std::string_view id = xml::attribute_value(u, "id").value_or(std::string_view{});
-    units.insert_or_assign(id, unit_measure(u));
-  }
-  return units;
+void add_unit(UnitTable& units, const xml::Node& unit) {
+  std::string_view id = xml::attribute_value(unit, "id").value_or(std::string_view{});
+  units.insert_or_assign(id, unit_measure(unit));
 }
 
 }  // namespace edgar::xbrl

@@ -48,8 +48,8 @@ void* Arena::allocate(std::size_t bytes, std::size_t align) {
   if (cursor_ == nullptr || bytes > left_ || pad > left_ - bytes) {
     std::size_t size = std::max(next_block_, bytes + align);
     // new char[] leaves the bytes uninitialised: the callers construct.
-    blocks_.emplace_back(new_block(size));
-    cursor_ = blocks_.back().get();
+    blocks_.push_back(Block{std::unique_ptr<char, FreeBlock>(new_block(size)), size});
+    cursor_ = blocks_.back().data.get();
     left_ = size;
     if (next_block_ < kMaxBlock) next_block_ *= 2;
     pad = padding(cursor_, align);
@@ -58,6 +58,21 @@ void* Arena::allocate(std::size_t bytes, std::size_t align) {
   cursor_ = out + bytes;
   left_ -= pad + bytes;
   return out;
+}
+
+void Arena::rewind(const Mark& m) {
+  if (blocks_.size() == m.block) {
+    cursor_ = m.cursor;
+    left_ = m.left;
+    return;
+  }
+  // Blocks were added since the mark. The newest, the largest, is kept
+  // whole for what comes next; those between it and the mark are freed.
+  Block last = std::move(blocks_.back());
+  blocks_.resize(m.block);
+  cursor_ = last.data.get();
+  left_ = last.size;
+  blocks_.push_back(std::move(last));
 }
 
 std::string_view Arena::copy(std::string_view s) {

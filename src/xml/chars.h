@@ -47,6 +47,23 @@ inline constexpr std::array<std::uint8_t, 256> kTable = make_table();
 
 inline std::uint8_t cls(char c) { return kTable[static_cast<unsigned char>(c)]; }
 inline bool is_space(char c) { return (cls(c) & kSpace) != 0; }
+// ASCII NameChars other than the colon, which QNames treat apart.
+constexpr std::array<bool, 256> make_plain_name_table() {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 128; ++c) t[static_cast<std::size_t>(c)] = (kTable[static_cast<std::size_t>(c)] & kName) && c != ':';
+  return t;
+}
+inline constexpr std::array<bool, 256> kPlainName = make_plain_name_table();
+inline bool is_plain_name(char c) { return kPlainName[static_cast<unsigned char>(c)]; }
+
+// The end of the run of plain name characters at p, four at a time.
+inline const char* skip_plain_name(const char* p, const char* end) {
+  while (end - p >= 4 && is_plain_name(p[0]) && is_plain_name(p[1]) && is_plain_name(p[2]) && is_plain_name(p[3])) {
+    p += 4;
+  }
+  while (p != end && is_plain_name(*p)) ++p;
+  return p;
+}
 
 // First byte in [p, end) whose class has a bit of mask, or end.
 inline const char* scan(const char* p, const char* end, std::uint8_t mask) {
@@ -76,6 +93,8 @@ inline Word load(const char* p) {
   return w;
 }
 inline Word zero_bytes(Word y) { return (y - kOnes) & ~y & kHigh; }
+// The high bit of exactly the zero bytes of y (no borrow between bytes).
+inline Word exact_zero_bytes(Word y) { return ~(((y & ~kHigh) + ~kHigh) | y | ~kHigh); }
 // The high bit of each candidate byte.
 template <char... Cs>
 inline Word candidates(Word w) {
@@ -108,6 +127,23 @@ inline const char* scan_words(const char* p, const char* end) {
     }
     if (p == end) return end;
   }
+}
+
+// The end of the run of spaces, tabs and line feeds at p: the indentation
+// between tags, eight bytes at a time where the byte order allows.
+inline const char* skip_indentation(const char* p, const char* end) {
+  if constexpr (std::endian::native == std::endian::little) {
+    while (end - p >= 8) {
+      swar::Word w = swar::load(p);
+      swar::Word other = ~(swar::exact_zero_bytes(w ^ (swar::kOnes * ' ')) | swar::exact_zero_bytes(w ^ (swar::kOnes * '\n')) |
+                           swar::exact_zero_bytes(w ^ (swar::kOnes * '\t'))) &
+                         swar::kHigh;
+      if (other != 0) return p + std::countr_zero(other) / 8;
+      p += 8;
+    }
+  }
+  while (p != end && (*p == ' ' || *p == '\n' || *p == '\t')) ++p;
+  return p;
 }
 
 // Character data stops at < & ] CR and at bytes the slow path checks.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,12 +34,25 @@ class Arena {
   // Copies the bytes into the arena and returns a view of the copy.
   std::string_view copy(std::string_view s);
 
+  // A point to come back to: rewind() releases everything allocated since.
+  struct Mark {
+    std::size_t block;
+    char* cursor;
+    std::size_t left;
+  };
+  Mark mark() const { return Mark{blocks_.size(), cursor_, left_}; }
+  void rewind(const Mark& m);
+
  private:
   struct FreeBlock {
     void operator()(char* p) const noexcept;
   };
+  struct Block {
+    std::unique_ptr<char, FreeBlock> data;
+    std::size_t size;
+  };
   static char* new_block(std::size_t& size);
-  std::vector<std::unique_ptr<char, FreeBlock>> blocks_;
+  std::vector<Block> blocks_;
   char* cursor_ = nullptr;
   std::size_t left_ = 0;
   std::size_t next_block_ = 64 * 1024;
@@ -58,6 +72,9 @@ class Document {
  private:
   friend class Parser;
   Arena arena_;
+  // What must outlive a rewind of arena_: rewritten text and the shared
+  // namespace records.
+  Arena kept_;
   Node* document_ = nullptr;
   Node* root_ = nullptr;
 };
@@ -69,8 +86,32 @@ struct ParseResult {
   std::string error;
 };
 
+// Which nodes the tree keeps. The lookups see an element's child elements
+// and its first child node, and the readers start at the root element; the
+// other text, comment and processing-instruction nodes are checked but not
+// stored unless every node is asked for (the tree dump does).
+enum class Nodes : std::uint8_t { observable, all };
+
 // Parses the whole text. The text must outlive the returned document: names
 // and unrewritten text are views into it.
-ParseResult parse_document(std::string_view text);
+ParseResult parse_document(std::string_view text, Nodes nodes = Nodes::observable);
+
+// Takes each child element of the root as soon as it closes. The root is
+// passed with its name, attributes and declarations but without children;
+// the child's subtree is complete. Its nodes are released when the call
+// returns, but every view it hands out (names, text, attribute values)
+// stays valid as long as the returned document.
+class RootChildReader {
+ public:
+  virtual void read(const Node& root, const Node& child) = 0;
+
+ protected:
+  ~RootChildReader() = default;
+};
+
+// Parses the whole text, handing each child element of the root to reader
+// as it closes. The whole text is checked as by parse_document: a failure
+// anywhere makes the result a failure, whatever the reader saw before it.
+ParseResult parse_document(std::string_view text, RootChildReader& reader);
 
 }  // namespace edgar::xml

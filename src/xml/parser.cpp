@@ -27,10 +27,24 @@ constexpr std::string_view kXmlUri = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
 // Up to this many entries, linear scans beat hashing.
 constexpr std::size_t kSmall = 16;
+// Lengths and counts are kept in 32 bits.
+constexpr std::uint64_t kMaxText = 0xFFFFFFFFull;
 constexpr std::uint64_t kMaxNodes = 0xFFFFFFFFull;
+constexpr std::uint64_t kMaxAttributesPerElement = 0xFFFFFFFFull;
+// Nodes are handed out in chunks that double from the first size to the last.
+constexpr std::size_t kFirstNodeChunk = 16;
+constexpr std::size_t kLastNodeChunk = 4096;
+constexpr char32_t kMaxCodePoint = 0x10FFFF;
+constexpr std::string_view kCdataOpen = "<![CDATA[";
+constexpr std::string_view kCommentOpen = "<!--";
 constexpr std::uint64_t kMaxAttributes = 0x100000000ull;
 // The namespace limit counts distinct namespace URIs that are declared.
 constexpr std::size_t kMaxNamespaces = 0x10000;
+// Bounds of the first arena block of a whole tree. A small first block keeps
+// small documents' calls small: a freed 64 KB block was handed back to the
+// system after each call and faulted in again by the next.
+constexpr std::size_t kFirstBlock = 4 * 1024;
+constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
@@ -86,8 +100,8 @@ struct TextRun {
 
 class Parser {
  public:
-  Parser(std::string_view text, Document& doc)
-      : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc) {}
+  Parser(std::string_view text, Document& doc, Nodes nodes, RootChildReader* reader)
+      : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc), nodes_(nodes), reader_(reader) {}
 
   bool run();
   std::string& error() { return error_; }
@@ -131,8 +145,27 @@ class Parser {
   // Validates the non-ASCII or control character at p and steps over it.
   bool step_char(const char*& p);
 
-  const char* scan_name(const char* p) const;
-  bool split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const;
+  // Where the colons of a name are.
+  struct Colons {
+    const char* first = nullptr;
+    bool more = false;
+    void note(const char* at) {
+      if (first == nullptr) {
+        first = at;
+      } else {
+        more = true;
+      }
+    }
+  };
+  // The end of the Name at p (p itself when none starts there).
+  const char* scan_name(const char* p, Colons& colons) const;
+  const char* scan_name(const char* p) const {
+    Colons ignored;
+    return scan_name(p, ignored);
+  }
+  // The end of the QName at p, split at its colon; null when p holds no
+  // Name or a Name that is not a QName.
+  const char* scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
   Node* new_node(NodeType type) {
@@ -151,6 +184,25 @@ class Parser {
     return n;
   }
   bool refill_nodes();
+  // Whether a text, comment or processing instruction read now would be
+  // stored: only an element's first child can be seen by a lookup.
+  bool keeps_leaf() const {
+    if (nodes_ == Nodes::all) return true;
+    return last_child_ == nullptr && parent_ != doc_.document_ && !(reader_ != nullptr && stack_.size() == 1);
+  }
+  // Streaming: a child of the root is about to be made / has closed.
+  void mark_root_child() {
+    child_mark_ = NodeMark{doc_.arena_.mark(), next_nodes_, nodes_left_, node_count_};
+  }
+  void hand_over(const Node& child) {
+    doc_.root_->first_child_ = nullptr;
+    last_child_ = nullptr;
+    reader_->read(*doc_.root_, child);
+    doc_.arena_.rewind(child_mark_.arena);
+    next_nodes_ = child_mark_.next_nodes;
+    nodes_left_ = child_mark_.nodes_left;
+    node_count_ = child_mark_.node_count;
+  }
   // Every text is shorter than the document, which run() has checked fits
   // a 32-bit length.
   static void set_data(Node& n, std::string_view s) {
@@ -232,15 +284,60 @@ class Parser {
   }
   bool parse_reference_slow(const char*& p, TextRun& run);
   bool parse_cdata(const char*& p, TextRun& run);
+  // What a markup scan finds at a byte that may begin its terminator.
+  enum class Stop : std::uint8_t { not_here, here, failed };
+  // The content of a comment, processing instruction or CDATA section, from
+  // q up to its terminator: line ends normalised, other characters checked.
+  // At each Mark byte, at(r) says whether the terminator starts there or
+  // the text fails there; on success q is left at the terminator.
+  template <std::uint8_t Class, char Mark, class At>
+  bool scan_markup(const char*& q, TextRun& run, At at) {
+    const char* seg = q;
+    for (;;) {
+      const char* r = chars::scan(q, end_, Class);
+      if (r == end_) return fail_eos();
+      if (*r == Mark) {
+        Stop found = at(r);
+        if (found == Stop::failed) return false;
+        if (found == Stop::here) {
+          add_piece(run, seg, r);
+          q = r;
+          return true;
+        }
+        q = r + 1;
+      } else if (*r == '\r') {
+        seg = q = add_line_end(run, seg, r, '\n');
+      } else {
+        q = r;
+        if (!step_char(q)) return false;
+      }
+    }
+  }
   bool parse_start_tag();
+  bool parse_attributes(const char*& p, bool& empty);
+  // Whether "</qname>" is at p.
+  bool is_end_tag(const char* p, std::string_view qname) const {
+    std::size_t n = qname.size();
+    return static_cast<std::size_t>(end_ - p) >= n + 3 && p[1] == '/' && p[2 + n] == '>' &&
+           std::memcmp(p + 2, qname.data(), n) == 0;
+  }
+  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns);
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
-  bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns);
+  bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
+    // Most names are unprefixed, and the default namespace rarely changes.
+    if (prefix.empty() && default_known_) {
+      ns = default_ns_;
+      return true;
+    }
+    return resolve_prefix(prefix, name_at, ns);
+  }
+  bool resolve_prefix(std::string_view prefix, const char* name_at, const ElementInfo*& ns);
   bool check_duplicates();
   // The shared record of a namespace: one per distinct URI, so that
   // records compare equal exactly when their URIs do.
   ElementInfo* new_namespace(std::string_view uri) {
-    auto* info = doc_.arena_.make_array<ElementInfo>(1);
+    auto* info = doc_.kept_.make_array<ElementInfo>(1);
     new (info) ElementInfo();
     info->ns = uri;
     return info;
@@ -265,6 +362,8 @@ class Parser {
   const char* end_;
   const char* p_ = nullptr;
   Document& doc_;
+  Nodes nodes_;
+  RootChildReader* reader_;  // null: the whole tree is kept
   std::string error_;
 
   Node* parent_ = nullptr;
@@ -285,14 +384,26 @@ class Parser {
   };
   std::vector<Slot> slots_;  // duplicate check of large tags
   Scratch buf_;
-  std::uint64_t node_count_ = 0;  // handed out, in chunks
+  std::uint64_t node_count_ = 0;  // handed out, in chunks, and not released
   Node* next_nodes_ = nullptr;
   std::size_t nodes_left_ = 0;
-  std::size_t chunk_size_ = 16;
+  // Where the open child of the root began, to release its nodes.
+  struct NodeMark {
+    Arena::Mark arena;
+    Node* next_nodes;
+    std::size_t nodes_left;
+    std::uint64_t node_count;
+  };
+  NodeMark child_mark_{};
+  std::size_t chunk_size_ = kFirstNodeChunk;
   // The last prefix looked up and its binding (-2: none cached); cleared
   // whenever the bindings change.
   std::string_view cached_prefix_;
   std::int32_t cached_binding_ = -2;
+  // The default namespace in scope, while default_known_; cleared with
+  // the cached binding.
+  const ElementInfo* default_ns_ = nullptr;
+  bool default_known_ = false;
   std::uint64_t attribute_total_ = 0;
   bool seen_root_ = false;
 };
@@ -326,51 +437,57 @@ bool Parser::step_char(const char*& p) {
   return true;
 }
 
-const char* Parser::scan_name(const char* p) const {
+const char* Parser::scan_name(const char* p, Colons& colons) const {
   if (p == end_) return p;
   char32_t cp = 0;
-  if (static_cast<unsigned char>(*p) < 0x80) {
+  auto k = static_cast<unsigned char>(*p);
+  if (k < 0x80) {
     if (!(cls(*p) & chars::kNameStart)) return p;
+    if (k == ':') colons.note(p);
     ++p;
   } else {
     int n = chars::decode_utf8(p, end_, cp);
     if (n == 0 || !chars::is_name_start(cp)) return p;
     p += n;
   }
-  while (p != end_) {
-    if (cls(*p) & chars::kName) {
-      ++p;
+  for (;;) {
+    p = chars::skip_plain_name(p, end_);
+    if (p == end_) return p;
+    if (*p == ':') {
+      colons.note(p++);
     } else if (static_cast<unsigned char>(*p) >= 0x80) {
       int n = chars::decode_utf8(p, end_, cp);
-      if (n == 0 || !chars::is_name_char(cp)) break;
+      if (n == 0 || !chars::is_name_char(cp)) return p;
       p += n;
     } else {
-      break;
+      return p;
     }
   }
-  return p;
 }
 
 // QName = (NCName ':')? NCName: at most one colon, with a name start
 // character on each side.
-bool Parser::split_qname(std::string_view qname, std::string_view& prefix, std::string_view& local) const {
-  std::size_t colon = qname.find(':');
-  if (colon == std::string_view::npos) {
+const char* Parser::scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const {
+  Colons colons;
+  const char* e = scan_name(p, colons);
+  if (e == p) return nullptr;
+  const char* colon = colons.first;
+  if (colon == nullptr) {
     prefix = std::string_view();
-    local = qname;
-    return true;
+    local = std::string_view(p, static_cast<std::size_t>(e - p));
+    return e;
   }
-  if (colon == 0 || colon + 1 == qname.size() || qname.find(':', colon + 1) != std::string_view::npos) return false;
-  const char* l = qname.data() + colon + 1;
+  if (colons.more || colon == p || colon + 1 == e) return nullptr;
+  const char* l = colon + 1;
   char32_t cp = 0;
   if (static_cast<unsigned char>(*l) < 0x80) {
-    if (!(cls(*l) & chars::kNameStart)) return false;
-  } else if (chars::decode_utf8(l, qname.data() + qname.size(), cp) == 0 || !chars::is_name_start(cp)) {
-    return false;
+    if (!(cls(*l) & chars::kNameStart)) return nullptr;
+  } else if (chars::decode_utf8(l, e, cp) == 0 || !chars::is_name_start(cp)) {
+    return nullptr;
   }
-  prefix = qname.substr(0, colon);
-  local = qname.substr(colon + 1);
-  return true;
+  prefix = std::string_view(p, static_cast<std::size_t>(colon - p));
+  local = std::string_view(l, static_cast<std::size_t>(e - l));
+  return e;
 }
 
 bool Parser::refill_nodes() {
@@ -384,7 +501,7 @@ bool Parser::refill_nodes() {
   nodes_left_ = static_cast<std::size_t>(std::min<std::uint64_t>(chunk_size_, room));
   next_nodes_ = doc_.arena_.make_array<Node>(nodes_left_);
   node_count_ += nodes_left_;
-  if (chunk_size_ < 4096) chunk_size_ *= 2;
+  if (chunk_size_ < kLastNodeChunk) chunk_size_ *= 2;
   return true;
 }
 
@@ -400,17 +517,20 @@ void Parser::start_buffer(TextRun& run) {
 }
 
 std::string_view Parser::finish(TextRun& run) {
-  if (run.buffered) return doc_.arena_.copy(buf_.view());
+  if (run.buffered) return doc_.kept_.copy(buf_.view());
   return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
 }
 
 bool Parser::run() {
   p_ = begin_;
   // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
-  if (text_.size() > 0xFFFFFFFFull) return fail("the document is larger than 4 GiB");
+  if (text_.size() > kMaxText) return fail("the document is larger than 4 GiB");
   // The tree of a filing takes about four times the text; one block that
-  // size spares the allocator most growth steps.
-  doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, 64 * 1024, 64 * 1024 * 1024));
+  // size spares the allocator most growth steps. A streamed document holds
+  // one child of the root at a time and starts small.
+  if (reader_ == nullptr) {
+    doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, kLargestFirstBlock));
+  }
   if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
   doc_.document_ = new_node(NodeType::document);
   parent_ = doc_.document_;
@@ -505,9 +625,9 @@ bool Parser::parse_prolog_markup() {
     case '?':
       return parse_pi();
     case '!':
-      if (starts_with(p, end_, "<!--")) return parse_comment();
+      if (starts_with(p, end_, kCommentOpen)) return parse_comment();
       if (starts_with(p, end_, "<!DOCTYPE")) return fail("XML with DTD detected");
-      if (cut_short(p, end_, "<!--") || cut_short(p, end_, "<!DOCTYPE")) return fail_eos();
+      if (cut_short(p, end_, kCommentOpen) || cut_short(p, end_, "<!DOCTYPE")) return fail_eos();
       return fail_at(p, "unknown token at ");
     case '/':
       return fail_at(p, "unexpected close tag at ");
@@ -524,12 +644,13 @@ bool Parser::parse_content() {
   // Indentation between tags, the commonest text of a filing: spaces, tabs
   // and line feeds need no checks, and the run is a view as it stands.
   {
-    const char* q = p;
-    while (q != end_ && (*q == ' ' || *q == '\n' || *q == '\t')) ++q;
-    if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, "<![CDATA[")) {
-      Node* n = new_node(NodeType::text);
-      if (n == nullptr) return false;
-      set_data(*n, std::string_view(p, static_cast<std::size_t>(q - p)));
+    const char* q = chars::skip_indentation(p, end_);
+    if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
+      if (keeps_leaf()) {
+        Node* n = new_node(NodeType::text);
+        if (n == nullptr) return false;
+        set_data(*n, std::string_view(p, static_cast<std::size_t>(q - p)));
+      }
       p_ = q;
       return parse_content_markup();
     }
@@ -545,7 +666,7 @@ bool Parser::parse_content() {
     }
     char c = *q;
     if (c == '<') {
-      if (q + 1 != end_ && q[1] == '!' && starts_with(q, end_, "<![CDATA[")) {
+      if (q + 1 != end_ && q[1] == '!' && starts_with(q, end_, kCdataOpen)) {
         add_piece(run, seg, q);
         p = q;
         if (!parse_cdata(p, run)) return false;
@@ -578,7 +699,7 @@ bool Parser::parse_content() {
         break;
     }
   }
-  if (run.present || run.cdata) {
+  if ((run.present || run.cdata) && keeps_leaf()) {
     Node* n = new_node(NodeType::text);
     if (n == nullptr) return false;
     if (run.present) set_data(*n, finish(run));
@@ -599,9 +720,9 @@ bool Parser::parse_content_markup() {
     case '?':
       return parse_pi();
     case '!':
-      if (starts_with(p, end_, "<!--")) return parse_comment();
+      if (starts_with(p, end_, kCommentOpen)) return parse_comment();
       if (starts_with(p, end_, "<!DOCTYPE")) return fail("XML with DTD detected");
-      if (cut_short(p, end_, "<!--") || cut_short(p, end_, "<!DOCTYPE") || cut_short(p, end_, "<![CDATA[")) {
+      if (cut_short(p, end_, kCommentOpen) || cut_short(p, end_, "<!DOCTYPE") || cut_short(p, end_, kCdataOpen)) {
         return fail_eos();
       }
       return fail_at(p, "unknown token at ");
@@ -634,10 +755,10 @@ bool Parser::parse_reference_slow(const char*& p, TextRun& run) {
         break;
       }
       v = v * (hex ? 16 : 10) + d;
-      if (v > 0x10FFFF) v = 0x110000;  // saturate: still not a Char, never wraps
+      if (v > kMaxCodePoint) v = kMaxCodePoint + 1;  // saturate: still not a Char, never wraps
     }
     if (q == end_) return fail_eos();
-    if (q == digits || *q != ';' || v > 0x10FFFF) return fail_at(amp, "malformed entity reference at ");
+    if (q == digits || *q != ';' || v > kMaxCodePoint) return fail_at(amp, "malformed entity reference at ");
     if (!chars::is_xml_char(v)) return fail_char_value(amp, v);
     char out[4];
     add_bytes(run, out, static_cast<std::size_t>(chars::encode_utf8(v, out)));
@@ -670,66 +791,94 @@ bool Parser::parse_reference_slow(const char*& p, TextRun& run) {
 // p is at "<![CDATA["; adds the section's content to the run.
 bool Parser::parse_cdata(const char*& p, TextRun& run) {
   run.cdata = true;
-  const char* q = p + 9;
-  const char* seg = q;
-  for (;;) {
-    const char* r = chars::scan(q, end_, chars::kCdataStop);
-    if (r == end_) return fail_eos();
-    switch (*r) {
-      case ']':
-        if (end_ - r >= 3 && r[1] == ']' && r[2] == '>') {
-          add_piece(run, seg, r);
-          p = r + 3;
-          return true;
-        }
-        q = r + 1;
-        break;
-      case '\r':
-        seg = q = add_line_end(run, seg, r, '\n');
-        break;
-      default:
-        q = r;
-        if (!step_char(q)) return false;
-        break;
-    }
-  }
+  const char* q = p + kCdataOpen.size();
+  auto at = [&](const char* r) { return end_ - r >= 3 && r[1] == ']' && r[2] == '>' ? Stop::here : Stop::not_here; };
+  if (!scan_markup<chars::kCdataStop, ']'>(q, run, at)) return false;
+  p = q + 3;
+  return true;
 }
 
 bool Parser::parse_start_tag() {
   const char* name_at = p_ + 1;
-  const char* p = scan_name(name_at);
-  if (p == name_at) return fail_name(name_at);
-  std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
   std::string_view prefix, local;
-  if (!split_qname(qname, prefix, local)) return fail_name(name_at);
+  const char* p = scan_qname(name_at, prefix, local);
+  if (p == nullptr) return fail_name(name_at);
+  std::string_view qname(name_at, static_cast<std::size_t>(p - name_at));
 
-  attrs_.clear();
-  decls_.clear();
   std::size_t base = bindings_.size();
   bool empty = false;
+  if (!parse_attributes(p, empty)) return false;
+
+  const ElementInfo* ns = nullptr;
+  if (prefix == "xmlns") return fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
+  if (!resolve_tag(prefix, name_at, ns)) return false;
+  for (RawAttribute& a : attrs_) {
+    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return false;
+  }
+  if (!check_duplicates()) return false;
+
+  bool root_child = reader_ != nullptr && stack_.size() == 1;
+  if (root_child) mark_root_child();
+  Node* n = new_element(qname, prefix, ns);
+  if (n == nullptr) return false;
+  if (stack_.empty()) {
+    seen_root_ = true;
+    doc_.root_ = n;
+  }
+  if (empty) {
+    pop_bindings(base);
+    if (root_child) hand_over(*n);
+  } else {
+    stack_.push_back(Frame{n, qname, base});
+    parent_ = n;
+    last_child_ = nullptr;
+    // Text that needs no rewriting or checks (no reference, CDATA, line
+    // end or byte the slow path checks) up to the next tag is the first
+    // child as it stands; and the commonest element of a filing, a leaf
+    // holding such text, closes here at once.
+    const char* q = chars::scan_text(p, end_);
+    if (q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
+      if (q != p && keeps_leaf()) {
+        Node* t = new_node(NodeType::text);
+        if (t == nullptr) return false;
+        set_data(*t, std::string_view(p, static_cast<std::size_t>(q - p)));
+      }
+      if (is_end_tag(q, qname)) return close_element(q + 2 + qname.size());
+      p = q;
+    }
+  }
+  p_ = p;
+  return true;
+}
+
+// p is just after the tag's name; reads the attributes into attrs_ and
+// the declarations into decls_ (declaring them), and ends just after '>'
+// or '/>'.
+bool Parser::parse_attributes(const char*& p, bool& empty) {
+  attrs_.clear();
+  decls_.clear();
   for (;;) {
     const char* ws = p;
     p = skip_spaces(p, end_);
     if (p == end_) return fail_eos();
     if (*p == '>') {
       ++p;
-      break;
+      return true;
     }
     if (*p == '/') {
       if (p + 1 == end_) return fail_eos();
       if (p[1] != '>') return fail_expected(p + 1, "'>'");
       p += 2;
       empty = true;
-      break;
+      return true;
     }
     if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
     const char* at = p;
-    p = scan_name(at);
-    if (p == at) return fail_name(at);
     RawAttribute a{};
+    p = scan_qname(at, a.prefix, a.local);
+    if (p == nullptr) return fail_name(at);
     a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
     a.at = at;
-    if (!split_qname(a.qname, a.prefix, a.local)) return fail_name(at);
     p = skip_spaces(p, end_);
     if (p == end_ || *p != '=') return fail_expected(p, "'='");
     p = skip_spaces(p + 1, end_);
@@ -744,64 +893,48 @@ bool Parser::parse_start_tag() {
       attrs_.push_back(a);
     }
   }
+}
 
-  const ElementInfo* ns = nullptr;
-  if (prefix == "xmlns") return fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
-  if (!resolve_tag(prefix, name_at, ns)) return false;
-  for (RawAttribute& a : attrs_) {
-    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return false;
-  }
-  if (!check_duplicates()) return false;
-
+// The element node of the tag just read, with its attributes and
+// declarations; null when a limit is reached.
+Node* Parser::new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns) {
   Node* n = new_node(NodeType::element);
-  if (n == nullptr) return false;
+  if (n == nullptr) return nullptr;
   set_data(*n, qname);
   n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
   n->extra_ = ns;
-  if (!attrs_.empty() || !decls_.empty()) {
-    auto* info = doc_.arena_.make_array<ElementInfo>(1);
-    new (info) ElementInfo();
-    if (ns != nullptr) info->ns = ns->ns;
-    n->extra_ = info;
-    if (!attrs_.empty()) {
-      attribute_total_ += attrs_.size();
-      if (attribute_total_ > kMaxAttributes || attrs_.size() > 0xFFFFFFFFull) {
-        return fail("more than 2^32 attributes were parsed");
-      }
-      Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
-      for (std::size_t i = 0; i < attrs_.size(); ++i) {
-        const RawAttribute& a = attrs_[i];
-        Attribute& o = out[i];
-        o.qname_ = a.qname.data();
-        o.qname_size_ = static_cast<std::uint32_t>(a.qname.size());
-        o.prefix_size_ = a.prefix.empty() ? 0 : static_cast<std::uint32_t>(a.prefix.size() + 1);
-        o.value_ = a.value.data();
-        o.value_size_ = static_cast<std::uint32_t>(a.value.size());
-        o.ns_ = a.ns == nullptr ? nullptr : &a.ns->ns;
-      }
-      info->attributes = out;
-      info->attribute_count = static_cast<std::uint32_t>(attrs_.size());
+  if (attrs_.empty() && decls_.empty()) return n;
+  auto* info = doc_.arena_.make_array<ElementInfo>(1);
+  new (info) ElementInfo();
+  if (ns != nullptr) info->ns = ns->ns;
+  n->extra_ = info;
+  if (!attrs_.empty()) {
+    attribute_total_ += attrs_.size();
+    if (attribute_total_ > kMaxAttributes || attrs_.size() > kMaxAttributesPerElement) {
+      fail("more than 2^32 attributes were parsed");
+      return nullptr;
     }
-    if (!decls_.empty()) {
-      NamespaceDecl* out = doc_.arena_.make_array<NamespaceDecl>(decls_.size());
-      for (std::size_t i = 0; i < decls_.size(); ++i) new (out + i) NamespaceDecl(decls_[i]);
-      info->ns_decls = out;
-      info->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
+    Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
+    for (std::size_t i = 0; i < attrs_.size(); ++i) {
+      const RawAttribute& a = attrs_[i];
+      Attribute& o = out[i];
+      o.qname_ = a.qname.data();
+      o.qname_size_ = static_cast<std::uint32_t>(a.qname.size());
+      o.prefix_size_ = a.prefix.empty() ? 0 : static_cast<std::uint32_t>(a.prefix.size() + 1);
+      o.value_ = a.value.data();
+      o.value_size_ = static_cast<std::uint32_t>(a.value.size());
+      o.ns_ = a.ns == nullptr ? nullptr : &a.ns->ns;
     }
+    info->attributes = out;
+    info->attribute_count = static_cast<std::uint32_t>(attrs_.size());
   }
-  if (stack_.empty()) {
-    seen_root_ = true;
-    doc_.root_ = n;
+  if (!decls_.empty()) {
+    NamespaceDecl* out = doc_.arena_.make_array<NamespaceDecl>(decls_.size());
+    for (std::size_t i = 0; i < decls_.size(); ++i) new (out + i) NamespaceDecl(decls_[i]);
+    info->ns_decls = out;
+    info->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
   }
-  if (empty) {
-    pop_bindings(base);
-  } else {
-    stack_.push_back(Frame{n, qname, base});
-    parent_ = n;
-    last_child_ = nullptr;
-  }
-  p_ = p;
-  return true;
+  return n;
 }
 
 // p is just after the opening quote; ends just after the closing one.
@@ -887,20 +1020,22 @@ bool Parser::declare(std::string_view prefix, std::string_view uri, const char* 
 
 // The namespace URI of a prefixed or unprefixed element name, or of a
 // prefixed attribute name.
-bool Parser::resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
+bool Parser::resolve_prefix(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
   if (prefix == "xml") {
     ns = xml_namespace();
     return true;
   }
   std::int32_t b = find_binding(prefix);
   if (b < 0) {
-    if (prefix.empty()) {
-      ns = nullptr;
-      return true;
-    }
-    return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+    if (!prefix.empty()) return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+    ns = nullptr;
+  } else {
+    ns = bindings_[static_cast<std::size_t>(b)].ns;
   }
-  ns = bindings_[static_cast<std::size_t>(b)].ns;
+  if (prefix.empty()) {
+    default_ns_ = ns;
+    default_known_ = true;
+  }
   return true;
 }
 
@@ -966,45 +1101,37 @@ bool Parser::parse_end_tag() {
 bool Parser::close_element(const char* p) {
   Frame& f = stack_.back();
   if (bindings_.size() > f.binding_base) pop_bindings(f.binding_base);
-  last_child_ = f.node;
+  Node* closed = f.node;
+  last_child_ = closed;
   stack_.pop_back();
   parent_ = stack_.empty() ? doc_.document_ : stack_.back().node;
   p_ = p + 1;
+  if (reader_ != nullptr && stack_.size() == 1) hand_over(*closed);
   return true;
 }
 
 // p_ is at "<!--". "--" must not occur inside, so "--->" is refused too.
 bool Parser::parse_comment() {
   TextRun run;
-  const char* q = p_ + 4;
-  const char* seg = q;
-  for (;;) {
-    const char* r = chars::scan(q, end_, chars::kCommentStop);
-    if (r == end_) return fail_eos();
-    switch (*r) {
-      case '-':
-        if (end_ - r < 2) return fail_eos();
-        if (r[1] == '-') {
-          if (end_ - r < 3) return fail_eos();
-          if (r[2] != '>') return fail_at(r, "comment at ", " contains '--'");
-          add_piece(run, seg, r);
-          Node* n = new_node(NodeType::comment);
-          if (n == nullptr) return false;
-          if (run.present) set_data(*n, finish(run));
-          p_ = r + 3;
-          return true;
-        }
-        q = r + 1;
-        break;
-      case '\r':
-        seg = q = add_line_end(run, seg, r, '\n');
-        break;
-      default:
-        q = r;
-        if (!step_char(q)) return false;
-        break;
+  const char* q = p_ + kCommentOpen.size();
+  auto at = [&](const char* r) {
+    if (end_ - r >= 2 && r[1] != '-') return Stop::not_here;
+    if (end_ - r < 3) {
+      fail_eos();
+    } else if (r[2] == '>') {
+      return Stop::here;
+    } else {
+      fail_at(r, "comment at ", " contains '--'");
     }
-  }
+    return Stop::failed;
+  };
+  if (!scan_markup<chars::kCommentStop, '-'>(q, run, at)) return false;
+  p_ = q + 3;
+  if (!keeps_leaf()) return true;
+  Node* n = new_node(NodeType::comment);
+  if (n == nullptr) return false;
+  if (run.present) set_data(*n, finish(run));
+  return true;
 }
 
 // p_ is at "<?". The target is an NCName other than xml in any case.
@@ -1023,40 +1150,25 @@ bool Parser::parse_pi() {
     if (cut_short(p, end_, "?>")) return fail_eos();
     return fail_expected(p, "whitespace or '?>'");
   }
-  p = skip_spaces(p, end_);
   TextRun run;
-  const char* q = p;
-  const char* seg = q;
-  for (;;) {
-    const char* r = chars::scan(q, end_, chars::kPiStop);
-    if (r == end_) return fail_eos();
-    switch (*r) {
-      case '?':
-        if (end_ - r < 2) return fail_eos();
-        if (r[1] == '>') {
-          add_piece(run, seg, r);
-          Node* n = new_node(NodeType::processing_instruction);
-          if (n == nullptr) return false;
-          set_data(*n, target);
-          if (run.present) {
-            auto* content = doc_.arena_.make_array<std::string_view>(1);
-            new (content) std::string_view(finish(run));
-            n->extra_ = content;
-          }
-          p_ = r + 2;
-          return true;
-        }
-        q = r + 1;
-        break;
-      case '\r':
-        seg = q = add_line_end(run, seg, r, '\n');
-        break;
-      default:
-        q = r;
-        if (!step_char(q)) return false;
-        break;
-    }
+  const char* q = skip_spaces(p, end_);
+  auto at = [&](const char* r) {
+    if (end_ - r >= 2) return r[1] == '>' ? Stop::here : Stop::not_here;
+    fail_eos();
+    return Stop::failed;
+  };
+  if (!scan_markup<chars::kPiStop, '?'>(q, run, at)) return false;
+  p_ = q + 2;
+  if (!keeps_leaf()) return true;
+  Node* n = new_node(NodeType::processing_instruction);
+  if (n == nullptr) return false;
+  set_data(*n, target);
+  if (run.present) {
+    auto* content = doc_.arena_.make_array<std::string_view>(1);
+    new (content) std::string_view(finish(run));
+    n->extra_ = content;
   }
+  return true;
 }
 
 std::int32_t Parser::find_binding(std::string_view prefix) {
@@ -1080,6 +1192,7 @@ std::int32_t Parser::find_binding(std::string_view prefix) {
 
 void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
   cached_binding_ = -2;
+  default_known_ = false;
   auto index = static_cast<std::int32_t>(bindings_.size());
   auto [it, inserted] = current_.try_emplace(prefix, index);
   std::int32_t prev = -1;
@@ -1091,7 +1204,10 @@ void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
 }
 
 void Parser::pop_bindings(std::size_t base) {
-  if (bindings_.size() > base) cached_binding_ = -2;
+  if (bindings_.size() > base) {
+    cached_binding_ = -2;
+    default_known_ = false;
+  }
   while (bindings_.size() > base) {
     const Binding& b = bindings_.back();
     if (b.prev < 0) {
@@ -1103,9 +1219,11 @@ void Parser::pop_bindings(std::size_t base) {
   }
 }
 
-ParseResult parse_document(std::string_view text) {
+namespace {
+
+ParseResult parse(std::string_view text, Nodes nodes, RootChildReader* reader) {
   ParseResult result;
-  Parser parser(text, result.document);
+  Parser parser(text, result.document, nodes, reader);
   if (parser.run()) {
     result.ok = true;
   } else {
@@ -1113,6 +1231,14 @@ ParseResult parse_document(std::string_view text) {
     result.document = Document();
   }
   return result;
+}
+
+}  // namespace
+
+ParseResult parse_document(std::string_view text, Nodes nodes) { return parse(text, nodes, nullptr); }
+
+ParseResult parse_document(std::string_view text, RootChildReader& reader) {
+  return parse(text, Nodes::observable, &reader);
 }
 
 }  // namespace edgar::xml

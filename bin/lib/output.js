@@ -1,0 +1,132 @@
+'use strict';
+// Where the output goes: one stream (standard output or a file), which
+// takes JSON Lines or a single CSV sheet, or a directory with one CSV file
+// per sheet. Writes wait for the stream to drain, so that memory holds at
+// most one batch of output beyond the stream's buffer.
+
+const fs = require('node:fs');
+const path = require('node:path');
+const { csvHeader } = require('./csv');
+const { DESCRIPTIONS } = require('./kinds');
+
+function once(emitter, event) {
+  return new Promise((resolve, reject) => {
+    const onError = (err) => { emitter.off(event, onEvent); reject(err); };
+    const onEvent = () => { emitter.off('error', onError); resolve(); };
+    emitter.once(event, onEvent);
+    emitter.once('error', onError);
+  });
+}
+
+class Sink {
+  constructor() {
+    this.error = null; // the first write error
+    this.streams = [];
+    this.draining = new Map(); // stream -> promise of its 'drain'
+  }
+
+  watch(stream) {
+    this.streams.push(stream);
+    stream.on('error', (err) => { this.error = this.error || err; });
+    return stream;
+  }
+
+  // Writes data; returns a promise when the stream asks to wait.
+  put(stream, data) {
+    if (this.error) throw this.error;
+    if (data.length === 0 || stream.write(data)) return this.draining.get(stream) || null;
+    let wait = this.draining.get(stream);
+    if (wait === undefined) {
+      wait = once(stream, 'drain').finally(() => this.draining.delete(stream));
+      this.draining.set(stream, wait);
+    }
+    return wait;
+  }
+
+  // Flushes and closes what this sink opened; standard output stays open.
+  async finish(stdout) {
+    for (const s of this.streams) {
+      if (this.error) break;
+      try {
+        if (s === stdout) {
+          if (s.writableLength > 0) await once(s, 'drain');
+        } else {
+          s.end();
+          await once(s, 'finish');
+        }
+      } catch (err) {
+        this.error = this.error || err;
+      }
+    }
+  }
+}
+
+/**
+ * One stream. For CSV, the sheet is the one of `kind`, or of the first
+ * document that parses; rows of another sheet are reported through
+ * mismatch(file, message) instead.
+ */
+class StreamSink extends Sink {
+  constructor(stream, { csv, kind, mismatch }) {
+    super();
+    this.stream = this.watch(stream);
+    this.csv = csv;
+    this.sheet = null;
+    this.mismatch = mismatch;
+    if (csv && kind !== null) this.choose(kind);
+  }
+
+  choose(sheet) {
+    this.sheet = sheet;
+    return this.put(this.stream, csvHeader(sheet));
+  }
+
+  write(segment) {
+    if (!this.csv) return this.put(this.stream, segment.text);
+    if (this.sheet === null) this.choose(segment.sheet);
+    if (segment.sheet !== this.sheet) {
+      for (const file of segment.files) {
+        this.mismatch(file, `this is ${DESCRIPTIONS[segment.sheet]}, while the CSV holds the sheet of ` +
+          `${DESCRIPTIONS[this.sheet]}s (--output DIRECTORY writes every sheet)`);
+      }
+      return null;
+    }
+    return this.put(this.stream, segment.text);
+  }
+}
+
+/** A directory of CSV files, one per sheet, each made at its first row. */
+class DirectorySink extends Sink {
+  constructor(dir, { kind }) {
+    super();
+    this.dir = dir;
+    this.files = new Map();
+    if (kind !== null) this.fileFor(kind);
+  }
+
+  fileFor(sheet) {
+    let s = this.files.get(sheet);
+    if (s === undefined) {
+      s = this.watch(fs.createWriteStream(path.join(this.dir, `${sheet}.csv`)));
+      this.files.set(sheet, s);
+      s.write(csvHeader(sheet));
+    }
+    return s;
+  }
+
+  write(segment) {
+    return this.put(this.fileFor(segment.sheet), segment.text);
+  }
+}
+
+/** Whether --output names a directory: one that exists, or a name ending in a separator. */
+function isDirectoryOutput(output) {
+  if (output.endsWith('/') || output.endsWith(path.sep)) return true;
+  try {
+    return fs.statSync(output).isDirectory();
+  } catch {
+    return false;
+  }
+}
+
+module.exports = { StreamSink, DirectorySink, isDirectoryOutput, once };

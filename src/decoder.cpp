@@ -1,0 +1,205 @@
+#include "decoder.h"
+
+#include <string>
+
+#include "environment.h"
+
+namespace edgar::js {
+namespace {
+
+// The decoder's JavaScript, a function of the description (see decoder.h)
+// that returns [start, put, decode]. Numbers are read from n at c.i, strings
+// from the batches handed over. A record type with optional fields starts
+// with the mask of those present, bit k for its k-th optional field. Each
+// record type and mask gets a function returning one object literal, made
+// on first use, with nested records that have no optional field written
+// inline. Literals make own data properties without running any setter, and
+// arrays are literals or are filled where no index setter can run, as with
+// JSON.parse. Where a literal cannot be compiled (the stack nearly
+// exhausted), the record is built by Object.defineProperty and nothing is
+// remembered, so a later call compiles it again.
+constexpr const char* kFactory = R"js((function (types) {
+  'use strict';
+  // Built-ins are taken now: nothing a caller changes later runs in a call.
+  const from = Array.from, define = Object.defineProperty, compile = Function, quote = JSON.stringify;
+  const names = Object.getOwnPropertyNames, prototypeOf = Object.getPrototypeOf;
+  const Arr = Array, ArrayPrototype = Array.prototype, ObjectPrototype = Object.prototype;
+  const filled = (k) => from({ __proto__: null, length: k });
+  const indexFree = (o) => {
+    const keys = names(o);
+    for (let x = 0; x < keys.length; x++) {
+      const first = keys[x][0];
+      if (first >= '0' && first <= '9') return false;
+    }
+    return true;
+  };
+  // Assigning to a hole of a new array looks the index up on the array's
+  // prototypes, which runs no code while they are the usual two and have no
+  // indexed property; otherwise arrays are made filled, which costs more.
+  const holesAreSafe = () =>
+    prototypeOf(ArrayPrototype) === ObjectPrototype && indexFree(ArrayPrototype) && indexFree(ObjectPrototype);
+  const count = types.length;
+  // Strings come in batches, the arrays of put's arguments.
+  const T = (c) => {
+    if (c.j === c.end) {
+      c.s = c.batches[++c.b];
+      c.j = 0;
+      c.end = c.s.length;
+    }
+    return c.s[c.j++];
+  };
+  const S = (n, c) => T(c);
+  const N = (n, c) => n[c.i++];
+  const B = (n, c) => n[c.i++] !== 0;
+  // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
+  const V = (n, c) => {
+    const t = n[c.i++];
+    return t === 0 ? T(c) : t === 3 ? n[c.i++] : t === 2;
+  };
+  // Short lists are array literals, which cost far less to make.
+  const L = (n, c, read) => {
+    const k = n[c.i++];
+    switch (k) {
+      case 0: return [];
+      case 1: return [read(n, c)];
+      case 2: return [read(n, c), read(n, c)];
+      case 3: return [read(n, c), read(n, c), read(n, c)];
+      case 4: return [read(n, c), read(n, c), read(n, c), read(n, c)];
+      case 5: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
+      case 6: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
+    }
+    if (c.holes === undefined) c.holes = holesAreSafe();
+    const a = c.holes ? new Arr(k) : filled(k);
+    for (let x = 0; x < k; x++) a[x] = read(n, c);
+    return a;
+  };
+  const R = filled(count);
+  const optionals = filled(count);
+  for (let t = 0; t < count; t++) {
+    let k = 0;
+    for (let f = 0; f < types[t].length; f++) if (types[t][f][2]) k++;
+    optionals[t] = k;
+  }
+  const key = (name) => (name === '__proto__' ? '["__proto__"]' : quote(name));
+  const element = (code) => {
+    if (typeof code === 'number') return 'R[' + code + ']';
+    if (code === 's') return 'S';
+    if (code === 'n') return 'N';
+    if (code === 'b') return 'B';
+    if (code === 'v') return 'V';
+    // Lists of lists are built by the generic readers of slowly().
+    throw new TypeError('a list of lists');
+  };
+  const value = (code, depth) => {
+    if (code === 's') return 'T(c)';
+    if (code === 'n') return 'n[c.i++]';
+    if (code === 'b') return 'n[c.i++]!==0';
+    if (code === 'v') return 'V(n,c)';
+    if (typeof code === 'number') return optionals[code] === 0 && depth < 3 ? literal(code, 0, depth + 1) : 'R[' + code + '](n,c)';
+    return 'L(n,c,' + element(code[0]) + ')';
+  };
+  // The fields of type t present in mask m.
+  const present = (t, m, each) => {
+    const fields = types[t];
+    for (let f = 0, bit = 0; f < fields.length; f++) {
+      if (fields[f][2] && ((m >>> bit++) & 1) === 0) continue;
+      each(fields[f]);
+    }
+  };
+  const literal = (t, m, depth) => {
+    let src = '';
+    present(t, m, (f) => { src += (src === '' ? '' : ',') + key(f[0]) + ':' + value(f[1], depth); });
+    return '{' + src + '}';
+  };
+  const reader = (code) => {
+    if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    const read = reader(code[0]);
+    return (n, c) => L(n, c, read);
+  };
+  const slowly = (t, m) => (n, c) => {
+    const o = {};
+    present(t, m, (f) => {
+      define(o, f[0], { __proto__: null, value: reader(f[1])(n, c), writable: true, enumerable: true, configurable: true });
+    });
+    return o;
+  };
+  for (let t = 0; t < count; t++) {
+    const shapes = { __proto__: null };
+    const masked = optionals[t] > 0;
+    R[t] = (n, c) => {
+      const m = masked ? n[c.i++] : 0;
+      let made = shapes[m];
+      if (made !== undefined) return made(n, c);
+      try {
+        made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
+          R, T, V, L, S, N, B);
+      } catch {
+        return slowly(t, m)(n, c);
+      }
+      shapes[m] = made;
+      return made(n, c);
+    };
+  }
+  let batches = null, b = 0;
+  const start = (k) => { batches = filled(k); b = 0; };
+  const put = (...s) => { batches[b++] = s; };
+  // The last batch (the only one of most results) comes with the numbers.
+  const decode = (n, ...s) => {
+    if (batches === null) {
+      batches = [s];
+    } else {
+      batches[b++] = s;
+    }
+    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: undefined };
+    batches = null;
+    return R[0](n, c);
+  };
+  return [start, put, decode];
+}))js";
+
+// Takes the exception that a failed host call left pending.
+CallError pending(napi_env env, napi_status status, const char* message) {
+  CallError e{status, message, nullptr};
+  bool is_pending = false;
+  if (napi_is_exception_pending(env, &is_pending) == napi_ok && is_pending) {
+    napi_value exception = nullptr;
+    if (napi_get_and_clear_last_exception(env, &exception) == napi_ok) e.exception = exception;
+  }
+  return e;
+}
+
+bool compile_decoder(napi_env env, const DecoderSource& source, napi_value& functions, CallError& error) {
+  std::string src = kFactory;
+  src += '(';
+  src += source.describe();
+  src += ')';
+  napi_value script = nullptr, factory_result = nullptr;
+  napi_status st = napi_create_string_latin1(env, src.data(), src.size(), &script);
+  if (st == napi_ok) st = napi_run_script(env, script, &factory_result);
+  if (st != napi_ok) {
+    error = pending(env, st, "Failed to compile the decoder of a result");
+    return false;
+  }
+  functions = factory_result;
+  return true;
+}
+
+}  // namespace
+
+bool get_decoder(napi_env env, Environment* environment, const DecoderSource& source, Decoder& out, CallError& error) {
+  napi_value functions = environment != nullptr ? environment->decoder(env, source.key) : nullptr;
+  if (functions == nullptr) {
+    if (!compile_decoder(env, source, functions, error)) return false;
+    if (environment != nullptr) environment->keep_decoder(env, source.key, functions);
+  }
+  napi_status st = napi_get_element(env, functions, 0, &out.start);
+  if (st == napi_ok) st = napi_get_element(env, functions, 1, &out.put);
+  if (st == napi_ok) st = napi_get_element(env, functions, 2, &out.decode);
+  if (st != napi_ok) {
+    error = pending(env, st, "Failed to read the decoder of a result");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace edgar::js

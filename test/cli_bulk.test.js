@@ -1,0 +1,74 @@
+'use strict';
+// The command line in long runs: a reader that goes away, signals, many
+// workers on a slow pipe.
+
+const { test, after } = require('node:test');
+const assert = require('node:assert/strict');
+const { spawn } = require('node:child_process');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+
+const ROOT = path.resolve(__dirname, '..');
+const BIN = path.join(ROOT, 'bin', 'edgar-xml.js');
+
+// A folder of many small documents, so that a run lasts a while.
+const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-bulk-'));
+after(() => fs.rmSync(dir, { recursive: true, force: true }));
+const form4 = fs.readFileSync(path.join(ROOT, 'examples', 'form4.xml'));
+for (let i = 0; i < 400; i++) fs.writeFileSync(path.join(dir, `${String(i).padStart(4, '0')}.xml`), form4);
+
+// Starts the command; resolves with its exit code, output and errors.
+// onStdout(child, text so far) may act on the output as it comes.
+function start(args, onStdout = () => {}) {
+  const child = spawn(process.execPath, [BIN, ...args], { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] });
+  let stdout = '';
+  let stderr = '';
+  child.stdout.setEncoding('utf8');
+  child.stderr.setEncoding('utf8');
+  child.stdout.on('data', (c) => { stdout += c; onStdout(child, stdout); });
+  child.stdout.on('error', () => {});
+  child.stderr.on('data', (c) => { stderr += c; });
+  return new Promise((resolve) => {
+    child.on('close', (code, signal) => resolve({ code, signal, stdout, stderr }));
+  });
+}
+
+test('a reader that goes away after the first line ends the run quietly with exit code 0', async () => {
+  const r = await start(['--jobs', '12', dir, dir, dir], (child) => child.stdout.destroy());
+  assert.equal(r.code, 0);
+  assert.equal(r.stderr, '');
+});
+
+test('SIGINT and SIGTERM: whole lines only, a summary, exit code 130 or 143', async (t) => {
+  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]]) {
+    await t.test(signal, async () => {
+      let sent = false;
+      const r = await start(['--jobs', '2', dir, dir, dir, dir, dir], (child, out) => {
+        if (!sent && out.length > 0) {
+          sent = true;
+          child.kill(signal);
+        }
+      });
+      assert.equal(r.code, code, r.stderr);
+      assert.ok(r.stdout.endsWith('\n'), 'the last line is whole');
+      const lines = r.stdout.split('\n').slice(0, -1);
+      for (const line of lines) assert.equal(JSON.parse(line).kind, 'ownership');
+      assert.ok(lines.length < 2000, 'the run stopped early');
+      assert.match(r.stderr, new RegExp(`^edgar-xml: stopped by ${signal}: \\d+ files, \\d+ documents, 0 skipped, 0 failed, [\\d.]+ MB in [\\d.]+ s\\n$`));
+    });
+  }
+});
+
+test('many workers writing to a pipe that is read slowly: no listener warning', async () => {
+  let paused = false;
+  const r = await start(['--jobs', '14', dir, dir], (child) => {
+    if (paused) return;
+    paused = true;
+    child.stdout.pause();
+    setTimeout(() => child.stdout.resume(), 300);
+  });
+  assert.equal(r.code, 0, r.stderr);
+  assert.equal(r.stderr, '');
+  assert.equal(r.stdout.split('\n').length - 1, 800);
+});
