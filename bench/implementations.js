@@ -20,12 +20,20 @@ const peers = {
 
 const NAMES = ['edgar-xml', 'fast-xml-parser', 'saxes', 'JSON.parse'];
 
+// Readers of the module that give another result for the same documents:
+// timed and measured on those workloads, but not compared with the others.
+const EXTRAS = {
+  parseXbrl: { 'edgar-xml/xbrl': () => require(path.resolve(__dirname, '../xbrl')).parseXbrlInstance },
+};
+const extrasFor = (fn) => Object.keys(EXTRAS[fn] || {});
+
 // The function that implementation `name` uses for the module function fn.
 // The floor takes JSON text instead of XML.
 function load(name, fn) {
   if (name === 'edgar-xml') return require(path.resolve(__dirname, '..'))[fn];
   if (name === 'JSON.parse') return JSON.parse;
+  if (EXTRAS[fn] && EXTRAS[fn][name]) return EXTRAS[fn][name]();
   return peers[name][fn]();
 }
 
-module.exports = { NAMES, load };
+module.exports = { NAMES, extrasFor, load };

@@ -32,6 +32,25 @@ function printTable(results, o) {
       withMemory.map((r) => [r.name, mb(r.peak['edgar-xml']), mb(r.peak['fast-xml-parser']), mb(r.peak.saxes),
         mb(r.peak['JSON.parse']), x(r.peak['edgar-xml'] / r.peak['JSON.parse'])])));
   }
+  printInstanceReader(results);
+}
+
+// parseXbrlInstance (edgar-xml/xbrl) on the XBRL workloads, against
+// parseXbrl and the peers, which all build parseXbrl's result.
+function printInstanceReader(results) {
+  const rows = results.filter((r) => r.ms['edgar-xml/xbrl'] !== undefined);
+  if (!rows.length) return;
+  const ratio = (theirs, ours) => (theirs === undefined || ours === undefined ? '' : x(theirs / ours));
+  console.log('\nparseXbrlInstance (edgar-xml/xbrl) on the XBRL workloads: ms per call and peak MB, with others / parseXbrlInstance\n');
+  console.log(table(['workload', 'parseXbrlInstance ms', 'parseXbrl ms', 'fast-xml-parser ms', 'saxes ms',
+    'parseXbrlInstance peak MB', 'parseXbrl peak MB', 'fast-xml-parser peak MB', 'saxes peak MB'], rows.map((r) => {
+    const ours = r.ms['edgar-xml/xbrl'];
+    const peak = r.peak['edgar-xml/xbrl'];
+    const mem = (n) => (r.peak[n] === undefined ? '' : `${mb(r.peak[n])} (${ratio(r.peak[n], peak)})`);
+    return [r.name, msText(ours), `${msText(r.ms['edgar-xml'])} (${ratio(r.ms['edgar-xml'], ours)})`,
+      `${msText(r.ms['fast-xml-parser'])} (${ratio(r.ms['fast-xml-parser'], ours)})`, `${msText(r.ms.saxes)} (${ratio(r.ms.saxes, ours)})`,
+      peak === undefined ? '' : mb(peak), mem('edgar-xml'), mem('fast-xml-parser'), mem('saxes')];
+  })));
 }
 
 // The targets, one row per workload: time against the JSON.parse floor,

@@ -14,7 +14,7 @@ const v8 = require('node:v8');
 const vm = require('node:vm');
 const { spawnSync } = require('node:child_process');
 const { workloads } = require('./workloads');
-const { NAMES, load } = require('./implementations');
+const { NAMES, extrasFor, load } = require('./implementations');
 const { runCpp } = require('./cpp');
 const { runCliBench, printCli } = require('./cli');
 const { printTable, printTargets, printCpp } = require('./report');
@@ -78,7 +78,8 @@ function main() {
     for (const entry of list) {
       const w = { ...entry, docs: entry.docs() };
       w.bytes = w.docs.reduce((n, d) => n + Buffer.byteLength(d), 0);
-      const fns = Object.fromEntries(NAMES.map((n) => [n, load(n, w.fn)]));
+      const names = NAMES.concat(extrasFor(w.fn));
+      const fns = Object.fromEntries(names.map((n) => [n, load(n, w.fn)]));
       // Our results, whose JSON text is the floor's input; then every peer is
       // checked against them.
       const ours = w.docs.map((d) => fns['edgar-xml'](d));
@@ -110,22 +111,22 @@ function main() {
       fs.writeFileSync(w.jsonFile, w.json[0]);
 
       log(`${w.name}: ${(w.bytes / 1e6).toFixed(2)} MB of XML in ${w.docs.length} document(s)`);
-      const ms = Object.fromEntries(NAMES.map((n) => [n, []]));
+      const ms = Object.fromEntries(names.map((n) => [n, []]));
       let started = 0;
       for (let r = 0; r < o.warmup + o.rounds; r++) {
         if (r === o.warmup) started = Date.now();
         if (r >= o.warmup + 3 && Date.now() - started > o.budgetMs) break;
         // Rotate the order so that no implementation always runs first.
-        for (let k = 0; k < NAMES.length; k++) {
-          const name = NAMES[(r + k) % NAMES.length];
+        for (let k = 0; k < names.length; k++) {
+          const name = names[(r + k) % names.length];
           const t = time(fns[name], inputsFor(name, w));
           if (r >= o.warmup) ms[name].push(t);
         }
       }
-      if (process.env.BENCH_DEBUG) log(JSON.stringify(Object.fromEntries(NAMES.map((n) => [n, ms[n].map((t) => Math.round(t))]))));
+      if (process.env.BENCH_DEBUG) log(JSON.stringify(Object.fromEntries(names.map((n) => [n, ms[n].map((t) => Math.round(t))]))));
       const perCall = w.docs.length;
       const row = { name: w.name, fn: w.fn, bytes: w.bytes, docs: w.docs.length, mismatched, rounds: ms['edgar-xml'].length, ms: {}, peak: {} };
-      for (const n of NAMES) row.ms[n] = median(ms[n]) / perCall;
+      for (const n of names) row.ms[n] = median(ms[n]) / perCall;
       if (o.memory) {
         const first = w.docs.length === 1 ? w.file : path.join(w.file, '00000.xml');
         const peak = (n, warm) => {
@@ -135,7 +136,7 @@ function main() {
           if (r.status !== 0) throw new Error(`memory run of ${n} on ${w.name} failed:\n${r.stderr}`);
           return JSON.parse(r.stdout).peak;
         };
-        for (const n of NAMES) row.peak[n] = peak(n, false);
+        for (const n of names) row.peak[n] = peak(n, false);
         row.xmlBytes = fs.statSync(first).size;
         // A warm call, after one call of the same document, for the
         // workloads of many small documents.

@@ -1,8 +1,9 @@
-// libFuzzer harness: any text, parsed and read as an XBRL instance. Run with
-// ASan/UBSan: facts keep views into the document and pointers into the
-// unit and context tables, which must all stay valid until conversion.
-// The instance read one child of the root at a time (its nodes released as
-// it goes) must equal the one read from the whole tree.
+// libFuzzer harness: any text, parsed and read as an XBRL instance, by the
+// facts reader and by the whole-instance reader. Run with ASan/UBSan: facts
+// keep views into the document and pointers into the unit and context
+// tables, and the whole-instance records keep views of nodes already
+// released, which must all stay valid until conversion. The facts read one
+// child of the root at a time must equal those read from the whole tree.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,8 +11,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "xbrl/instance.h"
+#include "xbrl/instance_reader.h"
 #include "xml/document.h"
 
 namespace {
@@ -23,6 +26,40 @@ std::size_t touch(std::string_view s) {
 }
 
 std::size_t touch(const std::optional<std::string_view>& s) { return s ? touch(*s) : 0; }
+std::size_t touch(const std::vector<std::string_view>& list) {
+  std::size_t sum = list.size();
+  for (std::string_view s : list) sum += touch(s);
+  return sum;
+}
+std::size_t touch(const std::optional<std::vector<std::string_view>>& list) { return list ? touch(*list) : 0; }
+
+// Every text of the whole-instance record, and every tuple index in range.
+std::size_t touch(const edgar::xbrl::InstanceRecord& r) {
+  std::size_t sum = touch(r.schema_refs);
+  const edgar::xbrl::DeiSummary& d = r.dei;
+  sum += touch(d.entity_name) + touch(d.cik) + touch(d.document_type) + touch(d.period_end_date) +
+         touch(d.fiscal_year_focus) + touch(d.fiscal_period_focus);
+  for (const auto& c : r.contexts) {
+    sum += touch(c.id) + touch(c.entity.scheme) + touch(c.entity.identifier) + touch(c.period.instant) +
+           touch(c.period.start_date) + touch(c.period.end_date);
+    for (const auto& m : c.dimensions) sum += touch(m.kind) + touch(m.container) + touch(m.dimension) + touch(m.dimension_ns) + touch(m.member) + touch(m.member_ns);
+  }
+  for (const auto& u : r.units) sum += touch(u.id) + touch(u.measures) + touch(u.numerator) + touch(u.denominator);
+  auto in_range = [&](const std::optional<std::int32_t>& tuple) {
+    if (tuple && (*tuple < 0 || static_cast<std::size_t>(*tuple) >= r.tuples.size())) __builtin_trap();
+  };
+  for (const auto& f : r.facts) {
+    sum += touch(f.concept_name) + touch(f.prefix) + touch(f.ns) + touch(f.context_ref) + touch(f.unit_ref) +
+           touch(f.decimals) + touch(f.precision) + touch(f.id) + touch(f.text) + touch(f.value.text);
+    in_range(f.tuple);
+  }
+  for (const auto& t : r.tuples) {
+    sum += touch(t.concept_name) + touch(t.prefix) + touch(t.ns) + touch(t.id);
+    in_range(t.parent);
+  }
+  for (const auto& n : r.footnotes) sum += touch(n.id) + touch(n.label) + touch(n.role) + touch(n.lang) + touch(n.text) + touch(n.fact_ids);
+  return sum;
+}
 
 void check(bool ok) {
   if (!ok) std::abort();
@@ -46,12 +83,20 @@ bool same(const edgar::xbrl::Fact& a, const edgar::xbrl::Fact& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
+  volatile std::size_t sink = 0;
+  {
+    edgar::xbrl::InstanceReader reader;
+    edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
+    if (streamed.ok) {
+      auto record = reader.finish();
+      if (record.ok()) sink = sink + touch(record.value());
+    }
+  }
   edgar::xml::ParseResult parsed = edgar::xml::parse_document(text);
   if (!parsed.ok) return 0;
   // Moved once, as a caller would, to check that the facts' pointers survive.
   edgar::xbrl::XbrlInstance read = edgar::xbrl::read_xbrl_instance(parsed.document.root());
   edgar::xbrl::XbrlInstance instance = std::move(read);
-  volatile std::size_t sink = 0;
   for (const edgar::xbrl::Fact& f : instance.facts) {
     const edgar::xbrl::FactContext& c = *f.context;
     sink = sink + touch(c.entity) + touch(c.period.instant) + touch(c.period.start_date) + touch(c.period.end_date);

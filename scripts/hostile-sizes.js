@@ -127,6 +127,54 @@ const CASES = {
   },
 };
 
+// The whole-instance reader (edgar-xml/xbrl): many facts and contexts,
+// tuples nested deeper than any call stack, and a footnote link as long as
+// the rest of the instance.
+CASES['xbrl-instance'] = {
+  what: 'whole XBRL instance with 200,000 contexts and 1,000,000 facts',
+  fn: 'parseXbrlInstance',
+  size: 1000000,
+  scaled: true,
+  build: (n) => documents.xbrlInstance({ contexts: n / 5, facts: n, compact: true }),
+  check: (r, n) => {
+    assert.equal(r.facts.length, n);
+    assert.equal(Object.keys(r.contexts).length, n / 5);
+    const last = r.facts[n - 1];
+    assert.deepEqual([last.concept, last.text, last.value], ['AmendmentFlag', 'false', false]);
+    assert.equal(r.contexts[last.contextRef].id, last.contextRef);
+  },
+};
+CASES['xbrl-instance-tuples'] = {
+  what: 'whole XBRL instance with 1,000,000 nested tuples around one fact',
+  fn: 'parseXbrlInstance',
+  size: 1000000,
+  scaled: true,
+  build: (n) => `<xbrl>${'<t>'.repeat(n)}<v contextRef="c">1</v>${'</t>'.repeat(n)}</xbrl>`,
+  check: (r, n) => {
+    assert.equal(r.tuples.length, n);
+    assert.deepEqual([r.facts.length, r.facts[0].tuple, r.facts[0].position], [1, n - 1, 0]);
+  },
+};
+CASES['xbrl-instance-footnotes'] = {
+  what: 'whole XBRL instance with one footnote link of 300,000 locators, arcs and footnotes',
+  fn: 'parseXbrlInstance',
+  size: 300000,
+  scaled: true,
+  build: (n) => {
+    const parts = [];
+    for (let i = 0; i < n; i++) {
+      parts.push(`<l:loc x:href="#f${i}" x:label="a${i}"/><l:footnoteArc x:from="a${i}" x:to="n${i % 1000}"/>`,
+        `<l:footnote x:label="n${i}">note ${i}</l:footnote>`);
+    }
+    return `<xbrl xmlns:l="http://www.xbrl.org/2003/linkbase" xmlns:x="http://www.w3.org/1999/xlink"><l:footnoteLink>${parts.join('')}</l:footnoteLink></xbrl>`;
+  },
+  check: (r, n) => {
+    assert.equal(r.footnotes.length, n);
+    assert.equal(r.footnotes[999].factIds.length, n / 1000);
+    assert.deepEqual(r.footnotes[n - 1].factIds, []);
+  },
+};
+
 // Shapes that cost a careless parser more than their size: nesting depth
 // (recursion) and attributes on one element (the duplicate check).
 CASES['deep-nesting'] = {
@@ -282,7 +330,7 @@ CASES['lone-surrogates'] = {
 // In the child: build, call, check, report the times.
 function runCase(name) {
   const c = CASES[name];
-  const edgar = require('..');
+  const edgar = { ...require('..'), ...require('../xbrl') };
   const timed = (n) => {
     const xml = c.build(n);
     const t0 = process.hrtime.bigint();

@@ -36,8 +36,8 @@ const [{ filename, size, unpackedSize, files }] = JSON.parse(require('fs').readF
 for (const f of files) console.log(`${String(f.size).padStart(9)}  ${f.path}`);
 console.log(`${filename}: ${files.length} files, ${(size / 1024).toFixed(0)} KiB packed, ${(unpackedSize / 1024).toFixed(0)} KiB unpacked`);
 const paths = files.map((f) => f.path);
-const allowed = /^(package\.json|README\.md|LICENSE|index\.(js|mjs|d\.ts|d\.mts)|binding\.gyp|scripts\/(install|build|sources)\.js|(bin|docs|examples|src)\/.+|prebuilds\/linux-(x64|arm64)\/node\.napi\.glibc\.node)$/;
-const required = ['index.js', 'index.mjs', 'index.d.ts', 'bin/edgar-xml.js', 'binding.gyp', 'scripts/install.js',
+const allowed = /^(package\.json|README\.md|LICENSE|(index|xbrl)\.(js|mjs|d\.ts|d\.mts)|binding\.gyp|scripts\/(install|build|sources)\.js|(bin|docs|examples|src)\/.+|prebuilds\/linux-(x64|arm64)\/node\.napi\.glibc\.node)$/;
+const required = ['index.js', 'index.mjs', 'index.d.ts', 'xbrl.js', 'xbrl.mjs', 'xbrl.d.ts', 'bin/edgar-xml.js', 'binding.gyp', 'scripts/install.js',
   'prebuilds/linux-x64/node.napi.glibc.node', 'prebuilds/linux-arm64/node.napi.glibc.node'];
 const stray = paths.filter((p) => !allowed.test(p) || /(^|\/)(test|bench|fuzz|build[^/]*|node_modules)\//.test(p));
 const missing = required.filter((p) => !paths.includes(p));

@@ -5,6 +5,7 @@
 #include "call_frame.h"
 #include "form13f/info_table.h"
 #include "xbrl/instance.h"
+#include "xbrl/instance_reader.h"
 
 namespace edgar::js {
 
@@ -31,9 +32,17 @@ struct XbrlBinding final : StreamBinding {
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 
+// The whole instance, normalised (edgar-xml/xbrl).
+struct XbrlInstanceBinding final : StreamBinding {
+  xbrl::InstanceReader reader;
+  xml::RootChildReader& child_reader() override { return reader; }
+  xml::Outcome<napi_value> convert(Converter& js) override;
+};
+
 const DecoderSource& form13f_decoder();
 const DecoderSource& form13f_table_decoder();
 const DecoderSource& ownership_decoder();
 const DecoderSource& xbrl_decoder();
+const DecoderSource& xbrl_instance_decoder();
 
 }  // namespace edgar::js

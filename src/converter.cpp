@@ -126,6 +126,11 @@ void Converter::write(const xml::TypedValue& v) {
 
 void Converter::string(std::string_view text) {
   if (failed()) return;
+  if (!strings_.empty() && text.data() == last_text_.data() && text.size() == last_text_.size()) {
+    strings_.push_back(strings_.back());
+    return;
+  }
+  last_text_ = text;
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
   if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr) {

@@ -137,6 +137,9 @@ class Converter {
   napi_value list_ = nullptr;
   std::uint32_t pending_ = 0;  // elements on the tape, not yet in list_
   std::uint32_t short_strings_ = 0;
+  // The text of the last string made: the same view again (an XBRL fact's
+  // text value and its lexical text) takes the same string.
+  std::string_view last_text_;
 };
 
 }  // namespace edgar::js

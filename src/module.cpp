@@ -1,7 +1,9 @@
-// Module entry: creates the four exported functions, in a fixed order, on
-// the exports object of every JavaScript environment that loads the module.
+// Module entry: creates the four exported functions, in a fixed order, and
+// the functions of the subpath exports, on the exports object of every
+// JavaScript environment that loads the module.
 #include <napi.h>
 
+#include <span>
 #include <string>
 
 #include "bindings.h"
@@ -26,6 +28,11 @@ napi_value parse_xbrl(napi_env env, napi_callback_info info) {
   return run_call(env, info, "", binding);
 }
 
+napi_value parse_xbrl_instance(napi_env env, napi_callback_info info) {
+  XbrlInstanceBinding binding;
+  return run_call(env, info, "", binding);
+}
+
 struct ExportEntry {
   const char* js_name;
   const char* native_name;
@@ -42,6 +49,13 @@ constexpr ExportEntry kExports[] = {
     {"parseXbrl", "parse_xbrl", parse_xbrl, xbrl_decoder},
 };
 
+// Functions of the subpath exports, which re-export them: defined on the
+// addon's exports too, but not enumerable, so that the main entry still
+// lists exactly the four functions above.
+constexpr ExportEntry kSubpathExports[] = {
+    {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, xbrl_instance_decoder},
+};
+
 }  // namespace
 
 Napi::Object init(Napi::Env env, Napi::Object exports) {
@@ -49,10 +63,12 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
   // first call of each function finds its decoder ready; one that fails to
   // compile here is compiled by its first call.
   Environment* environment = Environment::of(env);
-  for (const ExportEntry& e : kExports) {
-    Decoder decoder;
-    CallError ignored;  // its exception, if any, is taken and dropped
-    if (environment != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
+  for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kSubpathExports)}) {
+    for (const ExportEntry& e : table) {
+      Decoder decoder;
+      CallError ignored;  // its exception, if any, is taken and dropped
+      if (environment != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
+    }
   }
   for (const ExportEntry& e : kExports) {
     napi_value fn = nullptr;
@@ -64,6 +80,16 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
     st = napi_set_named_property(env, exports, e.js_name, fn);
     if (st != napi_ok) {
       throw_error(env, CallError{st, std::string("Failed to register export `") + e.js_name + "`", nullptr});
+    }
+  }
+  for (const ExportEntry& e : kSubpathExports) {
+    napi_property_descriptor d{};
+    d.utf8name = e.js_name;
+    d.method = e.callback;
+    d.attributes = static_cast<napi_property_attributes>(napi_writable | napi_configurable);
+    napi_status st = napi_define_properties(env, exports, 1, &d);
+    if (st != napi_ok) {
+      throw_error(env, CallError{st, std::string("Failed to register function `") + e.native_name + "`", nullptr});
     }
   }
   return exports;

@@ -47,3 +47,18 @@ test('the ES module entry has no default export', () => {
   const out = esm("import * as ns from 'edgar-xml'; console.log(JSON.stringify('default' in ns));");
   assert.equal(out, false);
 });
+
+test('edgar-xml/xbrl gives parseXbrlInstance to import and require alike', () => {
+  const out = esm(`
+    import { createRequire } from 'node:module';
+    import { readFileSync } from 'node:fs';
+    import * as ns from 'edgar-xml/xbrl';
+    const cjs = createRequire(import.meta.url)('edgar-xml/xbrl');
+    const doc = ns.parseXbrlInstance(readFileSync('examples/xbrl.xml', 'utf8'));
+    console.log(JSON.stringify({ keys: Object.keys(ns), cjsKeys: Object.keys(cjs), same: ns.parseXbrlInstance === cjs.parseXbrlInstance, facts: doc.facts.length }));
+  `);
+  assert.deepEqual(out.keys, ['parseXbrlInstance']);
+  assert.deepEqual(out.cjsKeys, ['parseXbrlInstance']);
+  assert.equal(out.same, true);
+  assert.ok(out.facts > 0);
+});

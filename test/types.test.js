@@ -12,6 +12,7 @@ const os = require('node:os');
 const path = require('node:path');
 const ts = require('typescript');
 const edgar = require('..');
+const { parseXbrlInstance } = require('../xbrl');
 
 const ROOT = path.resolve(__dirname, '..');
 const TSC = path.join(path.dirname(require.resolve('typescript/package.json')), 'bin', 'tsc');
@@ -77,6 +78,33 @@ const FULL_OWNERSHIP = `<ownershipDocument>
   </derivativeTable>
 </ownershipDocument>`;
 
+// An XBRL instance with every optional part of parseXbrlInstance's result.
+const FULL_XBRL = `<xbrli:xbrl xmlns:xbrli="http://www.xbrl.org/2003/instance" xmlns:link="http://www.xbrl.org/2003/linkbase"
+    xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:xbrldi="http://xbrl.org/2006/xbrldi" xmlns:dei="http://xbrl.sec.gov/dei/2023"
+    xmlns:g="http://fasb.org/us-gaap/2023" xmlns:x="urn:x">
+  <link:schemaRef xlink:type="simple" xlink:href="x.xsd"/>
+  <xbrli:context id="d"><xbrli:entity><xbrli:identifier scheme="http://www.sec.gov/CIK">0000000001</xbrli:identifier>
+    <xbrli:segment><xbrldi:explicitMember dimension="g:A">g:M</xbrldi:explicitMember></xbrli:segment></xbrli:entity>
+    <xbrli:period><xbrli:startDate>2023-01-01</xbrli:startDate><xbrli:endDate>2023-12-31</xbrli:endDate></xbrli:period>
+    <xbrli:scenario><xbrldi:typedMember dimension="g:T"><g:T.domain>1</g:T.domain></xbrldi:typedMember></xbrli:scenario></xbrli:context>
+  <xbrli:context id="i"><xbrli:entity><xbrli:identifier scheme="s">1</xbrli:identifier></xbrli:entity><xbrli:period><xbrli:instant>2023-12-31</xbrli:instant></xbrli:period></xbrli:context>
+  <xbrli:context id="f"><xbrli:entity><xbrli:identifier scheme="s">1</xbrli:identifier></xbrli:entity><xbrli:period><xbrli:forever/></xbrli:period></xbrli:context>
+  <xbrli:unit id="u"><xbrli:measure>iso4217:USD</xbrli:measure></xbrli:unit>
+  <xbrli:unit id="eps"><xbrli:divide><xbrli:unitNumerator><xbrli:measure>iso4217:USD</xbrli:measure></xbrli:unitNumerator><xbrli:unitDenominator><xbrli:measure>xbrli:shares</xbrli:measure></xbrli:unitDenominator></xbrli:divide></xbrli:unit>
+  <dei:EntityRegistrantName contextRef="i">X Corp</dei:EntityRegistrantName>
+  <dei:EntityCentralIndexKey contextRef="i">0000000001</dei:EntityCentralIndexKey>
+  <dei:DocumentType contextRef="i">10-K</dei:DocumentType>
+  <dei:DocumentPeriodEndDate contextRef="i">2023-12-31</dei:DocumentPeriodEndDate>
+  <dei:DocumentFiscalYearFocus contextRef="i">2023</dei:DocumentFiscalYearFocus>
+  <dei:DocumentFiscalPeriodFocus contextRef="i">FY</dei:DocumentFiscalPeriodFocus>
+  <g:Revenues contextRef="d" unitRef="u" decimals="-6" id="r">5</g:Revenues>
+  <g:Ratio contextRef="f" unitRef="eps" precision="4">0.5</g:Ratio>
+  <x:Officer id="t"><x:Pay><x:Salary contextRef="i" unitRef="u" decimals="0">3</x:Salary></x:Pay></x:Officer>
+  <link:footnoteLink xlink:type="extended"><link:loc xlink:type="locator" xlink:href="#r" xlink:label="l"/>
+    <link:footnote xlink:type="resource" xlink:label="n" xlink:role="http://www.xbrl.org/2003/role/footnote" xml:lang="en" id="n1">Restated.</link:footnote>
+    <link:footnoteArc xlink:type="arc" xlink:from="l" xlink:to="n"/></link:footnoteLink>
+</xbrli:xbrl>`;
+
 function results() {
   const ex = (name) => fs.readFileSync(path.join(ROOT, 'examples', name), 'utf8');
   return [
@@ -86,6 +114,8 @@ function results() {
     ['examples/xbrl.xml', 'parseXbrl', edgar.parseXbrl(ex('xbrl.xml'))],
     ['a full 13F-HR/A', 'parseForm13F', edgar.parseForm13F(FULL_13F)],
     ['a full Form 5', 'parseOwnershipForm', edgar.parseOwnershipForm(FULL_OWNERSHIP)],
+    ['examples/xbrl.xml', 'parseXbrlInstance', parseXbrlInstance(ex('xbrl.xml'))],
+    ['a full XBRL instance', 'parseXbrlInstance', parseXbrlInstance(FULL_XBRL)],
   ];
 }
 
@@ -108,7 +138,10 @@ function thrownCodes() {
 // type: tsc then checks missing, mistyped and unknown properties alike.
 function writeCheck(dir) {
   const file = path.join(dir, 'results.ts');
-  const lines = [`import type { EdgarXmlError, parseForm13F, parseForm13FTable, parseOwnershipForm, parseXbrl } from ${JSON.stringify(path.join(ROOT, 'index.js'))};`];
+  const lines = [
+    `import type { EdgarXmlError, parseForm13F, parseForm13FTable, parseOwnershipForm, parseXbrl } from ${JSON.stringify(path.join(ROOT, 'index.js'))};`,
+    `import type { parseXbrlInstance } from ${JSON.stringify(path.join(ROOT, 'xbrl.js'))};`,
+  ];
   results().forEach(([label, fn, result], i) => {
     lines.push(`// ${label}`, `export const r${i}: ReturnType<typeof ${fn}> = ${JSON.stringify(result)};`);
   });
@@ -125,7 +158,7 @@ function tsc(files) {
 test('the usage files and the example results compile with tsc --strict', () => {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-types-'));
   try {
-    const r = tsc(['test/types/usage.ts', 'test/types/usage.mts', writeCheck(dir)]);
+    const r = tsc(['test/types/usage.ts', 'test/types/usage.mts', 'test/types/xbrl_usage.ts', 'test/types/xbrl_usage.mts', writeCheck(dir)]);
     assert.equal(r.code, 0, r.output);
   } finally {
     fs.rmSync(dir, { recursive: true });
@@ -166,12 +199,14 @@ test('every declared result property is returned by some example or fixture', ()
     const checker = program.getTypeChecker();
 
     const declared = new Set();
-    const dts = program.getSourceFile(path.join(ROOT, 'index.d.ts'));
-    assert.ok(dts, 'index.d.ts is part of the program');
-    ts.forEachChild(dts, (node) => {
-      if (!ts.isInterfaceDeclaration(node) || node.name.text === 'EdgarXmlError') return;
-      for (const m of node.members) if (ts.isPropertySignature(m)) declared.add(`${node.name.text}.${m.name.text}`);
-    });
+    for (const name of ['index.d.ts', 'xbrl.d.ts']) {
+      const dts = program.getSourceFile(path.join(ROOT, name));
+      assert.ok(dts, `${name} is part of the program`);
+      ts.forEachChild(dts, (node) => {
+        if (!ts.isInterfaceDeclaration(node) || node.name.text === 'EdgarXmlError') return;
+        for (const m of node.members) if (ts.isPropertySignature(m)) declared.add(`${node.name.text}.${m.name.text}`);
+      });
+    }
 
     const seen = new Set();
     const visit = (node) => {

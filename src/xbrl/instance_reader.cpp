@@ -1,0 +1,262 @@
+#include "xbrl/instance_reader.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+
+#include "xbrl/footnote_links.h"
+#include "xml/hash.h"
+#include "xml/lookup.h"
+#include "xml/text.h"
+
+namespace edgar::xbrl {
+namespace {
+
+std::string_view trimmed_text(const xml::Node& element) {
+  return xml::trim_text(xml::element_text(element).value_or(std::string_view{}));
+}
+
+const xml::Node* first_child(const xml::Node& parent, std::string_view ns, std::string_view name) {
+  for (const xml::Node& c : xml::children(parent)) {
+    if (is(c, ns, name)) return &c;
+  }
+  return nullptr;
+}
+
+std::optional<std::string_view> period_text(const xml::Node& period, std::string_view name) {
+  const xml::Node* e = first_child(period, kInstanceNs, name);
+  if (e == nullptr) return std::nullopt;
+  return trimmed_text(*e);
+}
+
+std::vector<std::string_view> measures(const xml::Node& parent) {
+  std::vector<std::string_view> out;
+  for (const xml::Node& m : xml::children(parent)) {
+    if (is(m, kInstanceNs, "measure")) out.push_back(trimmed_text(m));
+  }
+  return out;
+}
+
+std::vector<std::string_view> divide_side(const xml::Node& divide, std::string_view side) {
+  const xml::Node* e = first_child(divide, kInstanceNs, side);
+  return e == nullptr ? std::vector<std::string_view>{} : measures(*e);
+}
+
+// The dimension members among a segment's or a scenario's children; other
+// content there is not dimensional and is left out.
+void read_members(const xml::Node& container, bool in_scenario, NamespaceScope& scope,
+                  std::vector<DimensionMember>& out) {
+  scope.enter(container);
+  for (const xml::Node& m : xml::children(container)) {
+    bool explicit_member = is(m, kDimensionsNs, "explicitMember");
+    if (!explicit_member && !is(m, kDimensionsNs, "typedMember")) continue;
+    xml::Text dimension = attribute(m, {}, "dimension");
+    if (!dimension) continue;  // a member that names no dimension qualifies nothing
+    scope.enter(m);
+    DimensionMember d;
+    d.kind = explicit_member ? "explicit" : "typed";
+    d.container = in_scenario ? "scenario" : "segment";
+    d.dimension = xml::trim_text(*dimension);
+    d.dimension_ns = scope.resolve(d.dimension);
+    if (explicit_member) {
+      d.member = trimmed_text(m);
+      d.member_ns = scope.resolve(d.member);
+    } else {
+      const xml::Node* value = nullptr;
+      for (const xml::Node& c : xml::children(m)) {
+        if (c.is_element()) {
+          value = &c;
+          break;
+        }
+      }
+      d.member = trimmed_text(value == nullptr ? m : *value);
+    }
+    scope.leave();
+    out.push_back(d);
+  }
+  scope.leave();
+}
+
+// A fact's attributes in one pass; the first of each name counts.
+InstanceFact read_item(const xml::Node& e, std::string_view context_ref) {
+  InstanceFact f;
+  f.concept_name = e.name();
+  f.prefix = e.prefix();
+  f.ns = e.ns();
+  f.context_ref = context_ref;
+  bool nil_seen = false;
+  for (const xml::Attribute& a : e.attributes()) {
+    std::string_view name = a.local_name();
+    if (!a.ns().empty()) {
+      if (!nil_seen && name == "nil" && a.ns() == kSchemaInstanceNs) {
+        nil_seen = true;
+        std::string_view v = xml::trim_text(a.value());
+        f.nil = v == "true" || v == "1";
+      }
+      continue;
+    }
+    std::optional<std::string_view>* into = name == "unitRef"     ? &f.unit_ref
+                                            : name == "decimals"  ? &f.decimals
+                                            : name == "precision" ? &f.precision
+                                            : name == "id"        ? &f.id
+                                                                  : nullptr;
+    if (into != nullptr && !*into) *into = a.value();
+  }
+  f.text = trimmed_text(e);
+  // A nil or empty fact has the empty text, so its value is "".
+  f.value = xml::typed_value(f.text);
+  return f;
+}
+
+Tuple tuple_of(const xml::Node& e) {
+  return Tuple{e.name(), e.prefix(), e.ns(), attribute(e, {}, "id"), std::nullopt, std::nullopt};
+}
+
+// Which summary field a dei concept fills, or null.
+std::optional<std::string_view> DeiSummary::*dei_field(std::string_view concept_name) {
+  if (concept_name == "EntityRegistrantName") return &DeiSummary::entity_name;
+  if (concept_name == "EntityCentralIndexKey") return &DeiSummary::cik;
+  if (concept_name == "DocumentType") return &DeiSummary::document_type;
+  if (concept_name == "DocumentPeriodEndDate") return &DeiSummary::period_end_date;
+  if (concept_name == "DocumentFiscalYearFocus") return &DeiSummary::fiscal_year_focus;
+  if (concept_name == "DocumentFiscalPeriodFocus") return &DeiSummary::fiscal_period_focus;
+  return nullptr;
+}
+
+// The summary takes each dei fact's first occurrence in a context without
+// dimensions (the document's own context), or else its first occurrence.
+DeiSummary summarise_dei(const InstanceRecord& record) {
+  constexpr std::string_view kDeiPrefix = "http://xbrl.sec.gov/dei/";
+  std::unordered_map<std::string_view, const InstanceContext*, xml::KeyedHash> contexts;
+  for (const InstanceContext& c : record.contexts) contexts.insert_or_assign(c.id, &c);
+  DeiSummary dei, fallback;
+  for (const InstanceFact& f : record.facts) {
+    if (f.ns.substr(0, kDeiPrefix.size()) != kDeiPrefix) continue;
+    auto field = dei_field(f.concept_name);
+    if (field == nullptr) continue;
+    auto c = contexts.find(f.context_ref);
+    bool plain = c != contexts.end() && c->second->dimensions.empty();
+    DeiSummary& into = plain ? dei : fallback;
+    if (!(into.*field)) into.*field = f.text;
+  }
+  for (auto field : {&DeiSummary::entity_name, &DeiSummary::cik, &DeiSummary::document_type,
+                     &DeiSummary::period_end_date, &DeiSummary::fiscal_year_focus, &DeiSummary::fiscal_period_focus}) {
+    if (!(dei.*field)) dei.*field = fallback.*field;
+  }
+  return dei;
+}
+
+}  // namespace
+
+void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
+  if (!root_seen_) {
+    scope_.enter(root);
+    root_seen_ = true;
+  }
+  if (!child.is_element() || failure_) return;
+  if (xml::Text ref = attribute(child, {}, "contextRef"); ref && child.ns() != kInstanceNs && child.ns() != kLinkbaseNs) {
+    record_.facts.push_back(read_item(child, *ref));
+  } else if (is(child, kInstanceNs, "context")) {
+    read_context(child);
+  } else if (is(child, kInstanceNs, "unit")) {
+    read_unit(child);
+  } else if (is(child, kLinkbaseNs, "schemaRef")) {
+    if (xml::Text href = attribute(child, kXlinkNs, "href")) record_.schema_refs.push_back(xml::trim_text(*href));
+  } else if (is(child, kLinkbaseNs, "footnoteLink")) {
+    failure_ = read_footnote_link(child, record_.footnotes, record_.joined_texts);
+  } else if (child.ns() != kInstanceNs && child.ns() != kLinkbaseNs) {
+    read_tuple(child);
+  }
+}
+
+void InstanceReader::read_context(const xml::Node& context) {
+  // Facts name their context by id, so one without an id is unreachable.
+  xml::Text id = attribute(context, {}, "id");
+  if (!id) return;
+  InstanceContext c;
+  c.id = *id;
+  scope_.enter(context);
+  if (const xml::Node* entity = first_child(context, kInstanceNs, "entity")) {
+    if (const xml::Node* identifier = first_child(*entity, kInstanceNs, "identifier")) {
+      c.entity.scheme = attribute(*identifier, {}, "scheme").value_or(std::string_view{});
+      c.entity.identifier = trimmed_text(*identifier);
+    }
+    scope_.enter(*entity);
+    for (const xml::Node& s : xml::children(*entity)) {
+      if (is(s, kInstanceNs, "segment")) read_members(s, false, scope_, c.dimensions);
+    }
+    scope_.leave();
+  }
+  if (const xml::Node* period = first_child(context, kInstanceNs, "period")) {
+    c.period.instant = period_text(*period, "instant");
+    c.period.start_date = period_text(*period, "startDate");
+    c.period.end_date = period_text(*period, "endDate");
+    if (first_child(*period, kInstanceNs, "forever") != nullptr) c.period.forever = true;
+  }
+  for (const xml::Node& s : xml::children(context)) {
+    if (is(s, kInstanceNs, "scenario")) read_members(s, true, scope_, c.dimensions);
+  }
+  scope_.leave();
+  record_.contexts.push_back(std::move(c));
+}
+
+void InstanceReader::read_unit(const xml::Node& unit) {
+  xml::Text id = attribute(unit, {}, "id");
+  if (!id) return;
+  InstanceUnit u;
+  u.id = *id;
+  if (const xml::Node* divide = first_child(unit, kInstanceNs, "divide")) {
+    u.numerator = divide_side(*divide, "unitNumerator");
+    u.denominator = divide_side(*divide, "unitDenominator");
+  } else {
+    u.measures = measures(unit);
+  }
+  record_.units.push_back(std::move(u));
+}
+
+// A tuple and everything in it, without recursion: tuples nest as deep as
+// the document does.
+void InstanceReader::read_tuple(const xml::Node& tuple) {
+  struct Open {
+    const xml::Node* next;  // the next child to look at
+    std::int32_t index;  // the tuple's number
+    std::int32_t position;
+  };
+  std::vector<Open> open;
+  auto start = [&](const xml::Node& e, Tuple t) {
+    open.push_back(Open{e.first_child(), static_cast<std::int32_t>(record_.tuples.size()), 0});
+    record_.tuples.push_back(t);
+  };
+  start(tuple, tuple_of(tuple));
+  while (!open.empty()) {
+    Open& top = open.back();
+    const xml::Node* e = top.next;
+    if (e == nullptr) {
+      open.pop_back();
+      continue;
+    }
+    top.next = e->next_sibling();
+    if (!e->is_element()) continue;
+    std::int32_t index = top.index, position = top.position++;
+    if (xml::Text ref = attribute(*e, {}, "contextRef")) {
+      InstanceFact f = read_item(*e, *ref);
+      f.tuple = index;
+      f.position = position;
+      record_.facts.push_back(f);
+    } else {
+      Tuple t = tuple_of(*e);
+      t.parent = index;
+      t.position = position;
+      start(*e, t);
+    }
+  }
+}
+
+xml::Outcome<InstanceRecord> InstanceReader::finish() {
+  if (failure_) return std::move(*failure_);
+  record_.dei = summarise_dei(record_);
+  return std::move(record_);
+}
+
+}  // namespace edgar::xbrl

@@ -1,0 +1,2 @@
+// Types for the ES module entry of edgar-xml/xbrl.
+export * from './xbrl.js';
