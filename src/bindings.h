@@ -35,7 +35,7 @@ struct XbrlBinding final : StreamBinding {
 // The whole instance, normalised (edgar-xml/xbrl).
 struct XbrlInstanceBinding final : StreamBinding {
   xbrl::InstanceReader reader;
-  xml::RootChildReader& child_reader() override { return reader; }
+  xml::RootChildReader& child_reader(Converter&) override { return reader; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 
