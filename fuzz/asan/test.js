@@ -87,7 +87,7 @@ function checkLoaded(env) {
 // barrier for its remembered sets is the heap's own bookkeeping, freed with
 // the isolate that node leaves standing at process.exit(), whichever store
 // (the addon's among them) happened to need a new slot set.
-const V8_SLOT_SET = /#1 0x[0-9a-f]+ in v8::internal::(\w*Barrier\w*|\w*SlotSet\w*|RememberedSet\w*)/;
+const V8_SLOT_SET = /#1 0x[0-9a-f]+ in v8::internal::(?:Heap::)?\w*(?:Barrier|SlotSet|RememberedSet)\w*\(/;
 function judgeLogs() {
   const ours = (frame) => frame.includes('edgar::') || frame.includes('edgar_xml.node') || frame.includes(`${root}/src/`) || frame.includes('build-asan/src/');
   let failed = false;
