@@ -82,7 +82,7 @@ bool same(const edgar::form13f::InfoTableEntry& a, const edgar::form13f::InfoTab
 // as they go, equal those read from the whole tree.
 void check_streamed_table(std::string_view text, const edgar::xml::Node& root) {
   std::vector<edgar::form13f::InfoTableEntry> whole = edgar::form13f::read_info_table(root);
-  edgar::form13f::InfoTableReader reader;
+  edgar::form13f::InfoTableCollector reader;
   edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
   if (!streamed.ok || reader.entries.size() != whole.size()) std::abort();
   for (std::size_t i = 0; i < whole.size(); ++i) {

@@ -13,23 +13,29 @@ xml::Outcome<napi_value> bind_form13f(Converter& js, const xml::Node& root);
 xml::Outcome<napi_value> bind_ownership_form(Converter& js, const xml::Node& root);
 
 // The information table and XBRL instances are read one child of the root
-// at a time.
-struct Form13FTableBinding final : StreamBinding {
-  form13f::InfoTableReader reader;
-  xml::RootChildReader& child_reader() override { return reader; }
+// at a time; each holding is converted as soon as it is read.
+struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
+  xml::RootChildReader& child_reader(Converter& to) override {
+    converter_ = &to;
+    return *this;
+  }
   xml::Outcome<napi_value> convert(Converter& js) override;
+
+ private:
+  void take(form13f::InfoTableEntry&& entry) override;
+  Converter* converter_ = nullptr;
 };
 
 struct XbrlBinding final : StreamBinding {
   xbrl::XbrlReader reader;
-  xml::RootChildReader& child_reader() override { return reader; }
+  xml::RootChildReader& child_reader(Converter&) override { return reader; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 
 // The whole instance, normalised (edgar-xml/xbrl).
 struct XbrlInstanceBinding final : StreamBinding {
   xbrl::InstanceReader reader;
-  xml::RootChildReader& child_reader() override { return reader; }
+  xml::RootChildReader& child_reader(Converter&) override { return reader; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 

@@ -175,14 +175,27 @@ bool make_message(napi_env env, const std::string& text, napi_value& out) {
   return false;
 }
 
+// Whether this thread can no longer run JavaScript (a worker being
+// terminated, an environment shutting down): a lookup on a fresh object,
+// which runs no JavaScript of its own, then fails as pending too.
+bool stopping(napi_env env) {
+  napi_value probe = nullptr, key = nullptr;
+  bool has = false;
+  return napi_create_object(env, &probe) == napi_ok && napi_create_string_utf8(env, "x", 1, &key) == napi_ok &&
+         napi_has_own_property(env, probe, key, &has) == napi_pending_exception;
+}
+
 }  // namespace
 
 void throw_error(napi_env env, const CallError& error) {
   if (error.status == napi_pending_exception && error.exception == nullptr) {
-    // Normally the exception is still pending; should it not be, the error
-    // below is thrown, so that the call never seems to succeed.
+    // Normally the exception is still pending. A thread being terminated
+    // has none, and every host call that could run JavaScript fails there
+    // the same way: the termination must go on unhindered, since an error
+    // thrown now would replace it and let the thread run on. Otherwise the
+    // error below is thrown, so that the call never seems to succeed.
     bool pending = true;
-    if (napi_is_exception_pending(env, &pending) != napi_ok || pending) return;
+    if (napi_is_exception_pending(env, &pending) != napi_ok || pending || stopping(env)) return;
   }
   if (error.exception != nullptr) {
     napi_throw(env, error.exception);
@@ -226,12 +239,12 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
       throw_error(env, error);
       return nullptr;
     }
-    xml::ParseResult parsed = parse(text.view());
+    Converter js(env, environment);
+    xml::ParseResult parsed = parse(js, text.view());
     if (!parsed.ok) {
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
     }
-    Converter js(env, environment);
     xml::Outcome<napi_value> result = read(js, parsed.document);
     if (!result.ok()) {
       error = CallError{napi_generic_failure, std::move(result.failure().message), nullptr};
@@ -251,7 +264,7 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
   return run(
-      env, info, xml_error_prefix, [](std::string_view text) { return xml::parse_document(text); },
+      env, info, xml_error_prefix, [](Converter&, std::string_view text) { return xml::parse_document(text); },
       [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
 }
 
@@ -260,7 +273,7 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
   // found wrong is reported only once the whole text has read well.
   return run(
       env, info, xml_error_prefix,
-      [&binding](std::string_view text) { return xml::parse_document(text, binding.child_reader()); },
+      [&binding](Converter& js, std::string_view text) { return xml::parse_document(text, binding.child_reader(js)); },
       [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 

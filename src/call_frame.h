@@ -20,9 +20,11 @@ using Binding = xml::Outcome<napi_value> (*)(Converter& js, const xml::Node& roo
 
 // A reader that takes each child of the root as it closes, and the result
 // built from what it kept once the whole text has been read without fault.
+// The reader may convert what it reads with js as it goes; a failure there
+// is reported only when the text has read well.
 class StreamBinding {
  public:
-  virtual xml::RootChildReader& child_reader() = 0;
+  virtual xml::RootChildReader& child_reader(Converter& js) = 0;
   virtual xml::Outcome<napi_value> convert(Converter& js) = 0;
 
  protected:

@@ -157,31 +157,71 @@ void Converter::string(std::string_view text) {
   strings_.push_back(v);
 }
 
-napi_value Converter::decode(const DecoderSource& source) {
+void Converter::extend(const DecoderSource& source) {
+  if (failed()) return;
+  if (list_ == nullptr) {
+    napi_status st = napi_create_array(env_, &list_);
+    if (st != napi_ok) {
+      fail(st, "Failed to build the result");
+      return;
+    }
+  }
+  if (pending_ > 0) decode(source, list_, pending_);
+  pending_ = 0;
+}
+
+napi_value Converter::object(const char* name, napi_value value) {
+  if (failed()) return nullptr;
+  napi_value o = nullptr;
+  napi_property_descriptor d{name, nullptr, nullptr, nullptr, nullptr, value,
+                             static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable),
+                             nullptr};
+  napi_status st = napi_create_object(env_, &o);
+  if (st == napi_ok) st = napi_define_properties(env_, o, 1, &d);
+  if (st != napi_ok) {
+    fail(st, "Failed to build the result");
+    return nullptr;
+  }
+  return o;
+}
+
+napi_value Converter::decode(const DecoderSource& source, napi_value list, std::uint32_t count) {
   if (failed()) return nullptr;
   Decoder decoder;
   if (!get_decoder(env_, environment_, source, decoder, error_)) return nullptr;
   napi_value undefined = nullptr, ignored = nullptr;
   napi_status st = napi_get_undefined(env_, &undefined);
-  // Every batch but the last goes through put; the last one with decode.
+  // Every batch but the last goes through put; the last one with decode or
+  // extend.
   std::size_t last = strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
   if (last > 0) {
-    napi_value count = nullptr;
-    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(last / kStringsPerPut), &count);
-    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &count, &ignored);
+    napi_value batches = nullptr;
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(last / kStringsPerPut), &batches);
+    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &batches, &ignored);
     for (std::size_t at = 0; st == napi_ok && at < last; at += kStringsPerPut) {
       st = napi_call_function(env_, undefined, decoder.put, kStringsPerPut, strings_.data() + at, &ignored);
     }
   }
   napi_value numbers = nullptr, result = nullptr;
   if (st == napi_ok) st = make_numbers(numbers);
-  // Copied: their memory is given back before the objects are made.
-  std::vector<double>().swap(numbers_);
-  if (st == napi_ok) {
-    // The numbers, then the last batch, as decode's arguments.
-    strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), numbers);
-    st = napi_call_function(env_, undefined, decoder.decode, strings_.size() - last, strings_.data() + last, &result);
+  if (list == nullptr) {
+    // Copied: their memory is given back before the objects are made.
+    std::vector<double>().swap(numbers_);
+  } else {
+    numbers_.clear();
   }
+  if (st == napi_ok) {
+    // decode(numbers, ...last batch) or extend(list, count, numbers, ...last batch).
+    napi_value head[3] = {list, nullptr, numbers};
+    if (list != nullptr) st = napi_create_uint32(env_, count, &head[1]);
+    napi_value* first = list != nullptr ? head : head + 2;
+    if (st == napi_ok) {
+      strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), first, head + 3);
+      napi_value fn = list != nullptr ? decoder.extend : decoder.decode;
+      st = napi_call_function(env_, undefined, fn, strings_.size() - last, strings_.data() + last, &result);
+    }
+  }
+  strings_.clear();
   if (st != napi_ok) {
     CallError e{st, "Failed to build the result", nullptr};
     bool pending = false;

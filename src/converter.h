@@ -7,9 +7,12 @@
 // tape and builds every object with object literals: one compiled literal per
 // record type and set of present fields, which V8 gives fixed hidden classes,
 // own data properties in field order, and no setter of a prototype runs.
-// Nothing is visible to JavaScript until the decoder returns the whole
-// result. The first failing Node-API call is kept as the conversion's error;
-// the call frame throws it.
+// Nothing is visible to JavaScript until the call returns its result: a
+// list built while it is read takes its elements in batches, which the
+// decoder (compiled code and the built-ins it took when it was made, so no
+// caller's code runs) appends to an array that only the result refers to.
+// The first failing Node-API call is kept as the conversion's error; the
+// call frame throws it.
 #pragma once
 
 #include <node_api.h>
@@ -48,14 +51,36 @@ class Converter {
   template <record::Record T>
   napi_value build(const T& result) {
     write(result);
-    return decode(decoder_source<T>());
+    return decode(decoder_source<T>(), nullptr, 0);
   }
+
+  // The elements of one list, built while they are read: each is written to
+  // the tape as it comes, and every kBatchElements of them are decoded into
+  // the list and the tape's storage is reused, so that neither the records
+  // nor the whole tape are held.
+  template <record::Record T>
+  void append(const T& element) {
+    write(element);
+    if (++pending_ == kBatchElements) extend(decoder_source<T>());
+  }
+  // The list of what was appended; null once the conversion failed.
+  template <record::Record T>
+  napi_value appended() {
+    extend(decoder_source<T>());
+    return list_;
+  }
+  // An object with one own data property, as a literal makes it.
+  napi_value object(const char* name, napi_value value);
 
  private:
   void number(double v) { numbers_.push_back(v); }
   void string(std::string_view text);
   bool fail(napi_status status, std::string message);
-  napi_value decode(const DecoderSource& source);
+  static constexpr std::uint32_t kBatchElements = 1024;
+  void extend(const DecoderSource& source);
+  // Builds the tape's records: the root record when list is null, else the
+  // count records appended to list.
+  napi_value decode(const DecoderSource& source, napi_value list, std::uint32_t count);
   napi_status make_numbers(napi_value& out);
 
   void write(std::string_view v) { string(v); }
@@ -109,6 +134,8 @@ class Converter {
   std::vector<napi_value> strings_;
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
+  napi_value list_ = nullptr;
+  std::uint32_t pending_ = 0;  // elements on the tape, not yet in list_
   std::uint32_t short_strings_ = 0;
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.

@@ -8,8 +8,8 @@ namespace edgar::js {
 namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
-// that returns [start, put, decode]. Numbers are read from n at c.i, strings
-// from the batches handed over. A record type with optional fields starts
+// that returns [start, put, decode, extend]. Numbers are read from n at c.i,
+// strings from the batches handed over. A record type with optional fields starts
 // with the mask of those present, bit k for its k-th optional field. Each
 // record type and mask gets a function returning one object literal, made
 // on first use, with nested records that have no optional field written
@@ -141,10 +141,12 @@ constexpr const char* kFactory = R"js((function (types) {
     };
   }
   let batches = null, b = 0;
-  const start = (k) => { batches = filled(k); b = 0; };
+  // Room for the last batch too: an index past the end would be looked up
+  // on the prototypes.
+  const start = (k) => { batches = filled(k + 1); b = 0; };
   const put = (...s) => { batches[b++] = s; };
   // The last batch (the only one of most results) comes with the numbers.
-  const decode = (n, ...s) => {
+  const begin = (s) => {
     if (batches === null) {
       batches = [s];
     } else {
@@ -152,9 +154,23 @@ constexpr const char* kFactory = R"js((function (types) {
     }
     const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: undefined };
     batches = null;
-    return R[0](n, c);
+    return c;
   };
-  return [start, put, decode];
+  const decode = (n, ...s) => R[0](n, begin(s));
+  const extend = (list, k, n, ...s) => {
+    const c = begin(s);
+    // Appending at the length looks the index up as a hole does.
+    c.holes = holesAreSafe();
+    for (let x = 0, at = list.length; x < k; x++, at++) {
+      const o = R[0](n, c);
+      if (c.holes) {
+        list[at] = o;
+      } else {
+        define(list, at, { __proto__: null, value: o, writable: true, enumerable: true, configurable: true });
+      }
+    }
+  };
+  return [start, put, decode, extend];
 }))js";
 
 // Takes the exception that a failed host call left pending.
@@ -195,6 +211,7 @@ bool get_decoder(napi_env env, Environment* environment, const DecoderSource& so
   napi_status st = napi_get_element(env, functions, 0, &out.start);
   if (st == napi_ok) st = napi_get_element(env, functions, 1, &out.put);
   if (st == napi_ok) st = napi_get_element(env, functions, 2, &out.decode);
+  if (st == napi_ok) st = napi_get_element(env, functions, 3, &out.extend);
   if (st != napi_ok) {
     error = pending(env, st, "Failed to read the decoder of a result");
     return false;

@@ -34,15 +34,18 @@ struct DecoderSource {
   std::string (*describe)();
 };
 
-// The three functions of a compiled decoder: start(count) readies it for
-// that many batches of strings before the last, put(...strings) hands one of
-// them over, in order, and decode(numbers, ...strings) takes the last batch
-// and builds the result from the numbers (a Float64Array) and the strings.
-// A result with one batch of strings or none needs decode alone.
+// The functions of a compiled decoder: start(count) readies it for that
+// many batches of strings before the last, put(...strings) hands one of them
+// over, in order, and decode(numbers, ...strings) takes the last batch and
+// builds the result from the numbers (a Float64Array) and the strings. A
+// result with one batch of strings or none needs decode alone.
+// extend(list, count, numbers, ...strings) does the same for count records
+// in a row, appending each to list, an array of the call's own making.
 struct Decoder {
   napi_value start = nullptr;
   napi_value put = nullptr;
   napi_value decode = nullptr;
+  napi_value extend = nullptr;
 };
 
 // The environment's decoder for source, compiled on its first use; a

@@ -65,7 +65,8 @@ test('long lists of entries of changing shapes keep every entry, in order, with 
   const pick = (i) => kinds[(i * i + (i >> 3)) % 4];
   const managers = (i) => Array.from({ length: i % 41 }, (_, k) => `<otherManager>${k + 1}</otherManager>`).join('');
   const withManagers = (i) => holding(pick(i)).replace('</investmentDiscretion>', `</investmentDiscretion>${managers(i)}`);
-  for (const count of [1, 2, 31, 32, 33, 64, 65, 200]) {
+  // Holdings are built in batches of 1,024: counts around and across them.
+  for (const count of [1, 2, 31, 32, 33, 64, 65, 200, 1023, 1024, 1025, 2049]) {
     const { entries } = parseForm13FTable(`<t>${Array.from({ length: count }, (_, i) => withManagers(i)).join('')}</t>`);
     assert.equal(entries.length, count);
     entries.forEach((e, i) => {
@@ -91,17 +92,22 @@ test('no setter on a prototype runs: object keys and array indexes are own data 
     ['Array.prototype[9]', Array.prototype, '9'],
     ['Object.prototype[2]', Object.prototype, '2'],
     ['Object.prototype[11]', Object.prototype, '11'],
+    ['Object.prototype.entries', Object.prototype, 'entries'],
+    ['Array.prototype[1500], in a later batch of holdings', Array.prototype, '1500'],
   ];
-  // Short lists and long ones (twelve entries) are made differently.
+  // Short lists and long ones (twelve entries) are made differently, and a
+  // table's holdings are added to its list in batches.
   const long = `<t>${Array.from({ length: 12 }, () => holding({})).join('')}</t>`;
-  const expected = [doc, long].map((d) => JSON.parse(JSON.stringify(parseForm13FTable(d))));
+  const batches = `<t>${Array.from({ length: 2100 }, () => holding({})).join('')}</t>`;
+  const docs = [doc, long, batches];
+  const expected = docs.map((d) => JSON.parse(JSON.stringify(parseForm13FTable(d))));
   for (const [name, target, key] of cases) {
     await t.test(name, () => {
       const calls = [];
       Object.defineProperty(target, key, { set(v) { calls.push(v); }, get() { return 'inherited'; }, configurable: true });
       let results;
       try {
-        results = [doc, long].map((d) => parseForm13FTable(d));
+        results = docs.map((d) => parseForm13FTable(d));
       } finally {
         delete target[key];
       }

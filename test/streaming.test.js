@@ -52,6 +52,7 @@ test('a fault anywhere after readable holdings fails the whole call', async (t) 
   const h = rewrittenHolding(1);
   const cases = [
     ['a mismatched tag in a later holding', `<t>${h}${h}<infoTable><a></b></infoTable></t>`, /^expected 'a' tag, not 'b' at \d+:\d+$/],
+    ['a mismatched tag after batches of holdings were built', `<t>${h.repeat(2100)}<a></b></t>`, /^expected 'a' tag, not 'b' at \d+:\d+$/],
     ['a second root', `<t>${h}</t><x/>`, /^unknown token at \d+:\d+$/],
     ['a root never closed', `<t>${h}${h}`, /^the root node was opened but never closed$/],
     ['text after the root', `<t>${h}</t>&#0;`, /^expected '<' not '&' at \d+:\d+$/],

@@ -377,7 +377,7 @@ function wideInstance() {
 
 test('the result limit follows what is left of the calling thread\'s heap', async (t) => {
   const xml = wideInstance();
-  await t.test('a worker with a 32 MB heap is refused the result instead of running out of memory', async () => {
+  const inWorker = (resourceLimits) => {
     const code = `
       const { parentPort, workerData } = require('node:worker_threads');
       const { parseXbrl } = require(workerData.index);
@@ -386,15 +386,24 @@ test('the result limit follows what is left of the calling thread\'s heap', asyn
       } catch (err) {
         parentPort.postMessage({ code: err.code, message: err.message });
       }`;
-    const outcome = await new Promise((resolve, reject) => {
-      const w = new Worker(code, { eval: true, workerData: { index: path.resolve(__dirname, '..'), xml }, resourceLimits: { maxOldGenerationSizeMb: 32 } });
+    return new Promise((resolve, reject) => {
+      const w = new Worker(code, { eval: true, workerData: { index: path.resolve(__dirname, '..'), xml }, resourceLimits });
       let message;
       w.on('message', (m) => (message = m));
       w.on('error', reject);
       w.on('exit', () => resolve(message));
     });
-    assert.deepEqual(outcome, TOO_LARGE);
-  });
+  };
+  // The young generation counts in the heap's limit but cannot keep the
+  // result, so a large one does not make room for it.
+  const workers = [
+    ['a worker with a 32 MB heap is refused the result instead of running out of memory', { maxOldGenerationSizeMb: 32 }, TOO_LARGE],
+    ['so is one with a 32 MB old and a 256 MB young generation', { maxOldGenerationSizeMb: 32, maxYoungGenerationSizeMb: 256 }, TOO_LARGE],
+    ['a worker with a 512 MB heap builds it', { maxOldGenerationSizeMb: 512 }, { facts: 5000 }],
+  ];
+  for (const [name, limits, outcome] of workers) {
+    await t.test(name, async () => assert.deepEqual(await inWorker(limits), outcome));
+  }
   await t.test('the main thread builds it', () => {
     assert.equal(facts(xml).length, 5000);
   });

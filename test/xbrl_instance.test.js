@@ -240,6 +240,12 @@ test('footnotes with the facts their links join to them', async (t) => {
     assert.equal(fn.text, 'As of 2023');
   });
 
+  await t.test('mixed content keeps the text around nested elements, comments left out', () => {
+    const x = 'xmlns:xhtml="http://www.w3.org/1999/xhtml"';
+    const [fn] = read(link(note('n', `<xhtml:div ${x}>Net <xhtml:b>loss</xhtml:b> of <!-- c -->$5 <xhtml:i>m</xhtml:i>.</xhtml:div> after`)));
+    assert.equal(fn.text, 'Net loss of $5 m. after');
+  });
+
   await t.test('labels belong to their link; repeated arcs join a fact once', () => {
     const fns = read(link(note('n', 'first') + loc('a', 'f1') + arc('a', 'n') + arc('a', 'n')), link(note('m', 'second') + arc('a', 'm')));
     assert.deepEqual(fns.map((f) => [f.text, f.factIds]), [['first', ['f1']], ['second', []]]);

@@ -56,11 +56,11 @@ std::optional<InfoTableEntry> read_info_table_entry(const xml::Node& e) {
 
 void InfoTableReader::read(const xml::Node&, const xml::Node& child) {
   if (!xml::is_element_named(child, "infoTable")) return;
-  if (auto r = read_info_table_entry(child)) entries.push_back(std::move(*r));
+  if (auto r = read_info_table_entry(child)) take(std::move(*r));
 }
 
 std::vector<InfoTableEntry> read_info_table(const xml::Node& root) {
-  InfoTableReader reader;
+  InfoTableCollector reader;
   for (const xml::Node& e : xml::children(root)) reader.read(root, e);
   return std::move(reader.entries);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "record/field.h"
@@ -69,13 +70,25 @@ struct InfoTableEntry {
   }
 };
 
-// Reads the infoTable children of the root as they close; holdings that
-// lack a required value, or whose numbers do not read, are left out. Never
-// fails.
-class InfoTableReader final : public xml::RootChildReader {
+// Reads the infoTable children of the root as they close and hands each
+// holding over as it is read; holdings that lack a required value, or whose
+// numbers do not read, are left out. Never fails.
+class InfoTableReader : public xml::RootChildReader {
  public:
-  void read(const xml::Node& root, const xml::Node& child) override;
+  void read(const xml::Node& root, const xml::Node& child) final;
+
+ protected:
+  ~InfoTableReader() = default;
+  virtual void take(InfoTableEntry&& entry) = 0;
+};
+
+// The holdings kept in a list.
+class InfoTableCollector final : public InfoTableReader {
+ public:
   std::vector<InfoTableEntry> entries;
+
+ private:
+  void take(InfoTableEntry&& entry) override { entries.push_back(std::move(entry)); }
 };
 
 // The same over a whole tree.

@@ -26,20 +26,23 @@ using Labels = std::unordered_map<std::string_view, std::vector<std::size_t>, xm
 // cannot multiply into a huge result or a long search.
 constexpr std::size_t kStepsPerLinkElement = 8;
 
-// The footnote's text: its own, or for XHTML content the texts of its
-// elements in document order, trimmed. A single piece stays a view into the
-// document; only a joined text is kept in joined.
+// The footnote's text: its text nodes in document order (XHTML content
+// included), trimmed. The link was read with every node kept, so text
+// after a nested element is there too. A single piece stays a view into
+// the document; only a joined text is kept in joined.
 std::string_view footnote_text(const xml::Node& footnote, std::deque<std::string>& joined) {
   std::vector<std::string_view> pieces;
   std::vector<const xml::Node*> pending{&footnote};
   while (!pending.empty()) {
     const xml::Node* n = pending.back();
     pending.pop_back();
-    if (xml::Text t = xml::element_text(*n); t && !t->empty()) pieces.push_back(*t);
-    std::size_t first = pending.size();
-    for (const xml::Node& c : xml::children(*n)) {
-      if (c.is_element()) pending.push_back(&c);
+    if (n->is_text()) {
+      if (!n->text().empty()) pieces.push_back(n->text());
+      continue;
     }
+    if (!n->is_element()) continue;
+    std::size_t first = pending.size();
+    for (const xml::Node& c : xml::children(*n)) pending.push_back(&c);
     std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(first), pending.end());
   }
   if (pieces.empty()) return {};

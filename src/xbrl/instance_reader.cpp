@@ -170,6 +170,8 @@ void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
   }
 }
 
+bool InstanceReader::keeps_every_node(const xml::Node& child) const { return is(child, kLinkbaseNs, "footnoteLink"); }
+
 void InstanceReader::read_context(const xml::Node& context) {
   // Facts name their context by id, so one without an id is unreachable.
   xml::Text id = attribute(context, {}, "id");

@@ -16,6 +16,8 @@ namespace edgar::xbrl {
 class InstanceReader final : public xml::RootChildReader {
  public:
   void read(const xml::Node& root, const xml::Node& child) override;
+  // Footnotes may hold XHTML: their text is all of their text nodes.
+  bool keeps_every_node(const xml::Node& child) const override;
   // The record, or the failure found while reading; call once, after the
   // last child.
   xml::Outcome<InstanceRecord> finish();

@@ -104,6 +104,10 @@ ParseResult parse_document(std::string_view text, Nodes nodes = Nodes::observabl
 class RootChildReader {
  public:
   virtual void read(const Node& root, const Node& child) = 0;
+  // Asked when a child of the root opens (its name, namespace and
+  // attributes known): whether to keep every text node inside it, for a
+  // reader that wants mixed content whole rather than what lookups see.
+  virtual bool keeps_every_node(const Node& /*child*/) const { return false; }
 
  protected:
   ~RootChildReader() = default;

@@ -187,7 +187,7 @@ class Parser {
   // Whether a text, comment or processing instruction read now would be
   // stored: only an element's first child can be seen by a lookup.
   bool keeps_leaf() const {
-    if (nodes_ == Nodes::all) return true;
+    if (nodes_ == Nodes::all || every_node_in_child_) return true;
     return last_child_ == nullptr && parent_ != doc_.document_ && !(reader_ != nullptr && stack_.size() == 1);
   }
   // Streaming: a child of the root is about to be made / has closed.
@@ -198,6 +198,7 @@ class Parser {
     doc_.root_->first_child_ = nullptr;
     last_child_ = nullptr;
     reader_->read(*doc_.root_, child);
+    every_node_in_child_ = false;
     doc_.arena_.rewind(child_mark_.arena);
     next_nodes_ = child_mark_.next_nodes;
     nodes_left_ = child_mark_.nodes_left;
@@ -395,6 +396,7 @@ class Parser {
     std::uint64_t node_count;
   };
   NodeMark child_mark_{};
+  bool every_node_in_child_ = false;  // the reader asked for the open root child's every node
   std::size_t chunk_size_ = kFirstNodeChunk;
   // The last prefix looked up and its binding (-2: none cached); cleared
   // whenever the bindings change.
@@ -821,6 +823,7 @@ bool Parser::parse_start_tag() {
   if (root_child) mark_root_child();
   Node* n = new_element(qname, prefix, ns);
   if (n == nullptr) return false;
+  if (root_child) every_node_in_child_ = reader_->keeps_every_node(*n);
   if (stack_.empty()) {
     seen_root_ = true;
     doc_.root_ = n;
