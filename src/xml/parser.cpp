@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xml/blocks.h"
 #include "xml/chars.h"
 #include "xml/document.h"
 #include "xml/hash.h"
@@ -291,11 +292,11 @@ class Parser {
   // q up to its terminator: line ends normalised, other characters checked.
   // At each Mark byte, at(r) says whether the terminator starts there or
   // the text fails there; on success q is left at the terminator.
-  template <std::uint8_t Class, char Mark, class At>
+  template <char Mark, class At>
   bool scan_markup(const char*& q, TextRun& run, At at) {
     const char* seg = q;
     for (;;) {
-      const char* r = chars::scan(q, end_, Class);
+      const char* r = blocks::markup_end<Mark>(q, end_);
       if (r == end_) return fail_eos();
       if (*r == Mark) {
         Stop found = at(r);
@@ -453,7 +454,7 @@ const char* Parser::scan_name(const char* p, Colons& colons) const {
     p += n;
   }
   for (;;) {
-    p = chars::skip_plain_name(p, end_);
+    p = blocks::name_end(p, end_);
     if (p == end_) return p;
     if (*p == ':') {
       colons.note(p++);
@@ -646,7 +647,7 @@ bool Parser::parse_content() {
   // Indentation between tags, the commonest text of a filing: spaces, tabs
   // and line feeds need no checks, and the run is a view as it stands.
   {
-    const char* q = chars::skip_indentation(p, end_);
+    const char* q = blocks::indentation_end(p, end_);
     if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
       if (keeps_leaf()) {
         Node* n = new_node(NodeType::text);
@@ -660,7 +661,7 @@ bool Parser::parse_content() {
   TextRun run;
   const char* seg = p;
   for (;;) {
-    const char* q = chars::scan_text(p, end_);
+    const char* q = blocks::text_end(p, end_);
     if (q == end_) {
       add_piece(run, seg, q);
       p = q;
@@ -795,7 +796,7 @@ bool Parser::parse_cdata(const char*& p, TextRun& run) {
   run.cdata = true;
   const char* q = p + kCdataOpen.size();
   auto at = [&](const char* r) { return end_ - r >= 3 && r[1] == ']' && r[2] == '>' ? Stop::here : Stop::not_here; };
-  if (!scan_markup<chars::kCdataStop, ']'>(q, run, at)) return false;
+  if (!scan_markup<']'>(q, run, at)) return false;
   p = q + 3;
   return true;
 }
@@ -839,7 +840,7 @@ bool Parser::parse_start_tag() {
     // end or byte the slow path checks) up to the next tag is the first
     // child as it stands; and the commonest element of a filing, a leaf
     // holding such text, closes here at once.
-    const char* q = chars::scan_text(p, end_);
+    const char* q = blocks::text_end(p, end_);
     if (q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
       if (q != p && keeps_leaf()) {
         Node* t = new_node(NodeType::text);
@@ -948,7 +949,7 @@ bool Parser::parse_attribute_value(const char*& p, char quote, std::string_view&
   const char* q = p;
   const char* seg = q;
   for (;;) {
-    const char* r = chars::scan_attribute(q, end_);
+    const char* r = quote == '"' ? blocks::value_end<'"'>(q, end_) : blocks::value_end<'\''>(q, end_);
     if (r == end_) return fail_eos();
     char c = *r;
     if (c == quote) {
@@ -1128,7 +1129,7 @@ bool Parser::parse_comment() {
     }
     return Stop::failed;
   };
-  if (!scan_markup<chars::kCommentStop, '-'>(q, run, at)) return false;
+  if (!scan_markup<'-'>(q, run, at)) return false;
   p_ = q + 3;
   if (!keeps_leaf()) return true;
   Node* n = new_node(NodeType::comment);
@@ -1160,7 +1161,7 @@ bool Parser::parse_pi() {
     fail_eos();
     return Stop::failed;
   };
-  if (!scan_markup<chars::kPiStop, '?'>(q, run, at)) return false;
+  if (!scan_markup<'?'>(q, run, at)) return false;
   p_ = q + 2;
   if (!keeps_leaf()) return true;
   Node* n = new_node(NodeType::processing_instruction);
