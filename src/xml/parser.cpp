@@ -165,8 +165,30 @@ class Parser {
     return scan_name(p, ignored);
   }
   // The end of the QName at p, split at its colon; null when p holds no
-  // Name or a Name that is not a QName.
-  const char* scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const;
+  // Name or a Name that is not a QName. Inline: a name of plain ASCII
+  // characters with at most one colon, ended by an ASCII byte.
+  const char* scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const {
+    auto plain_start = [&](const char* at) { return at != end_ && (cls(*at) & chars::kNameStart) && *at != ':'; };
+    auto ends = [&](const char* at) { return at != end_ && *at != ':' && static_cast<unsigned char>(*at) < 0x80; };
+    if (plain_start(p)) {
+      const char* e = blocks::name_end(p + 1, end_);
+      if (ends(e)) {
+        prefix = std::string_view();
+        local = std::string_view(p, static_cast<std::size_t>(e - p));
+        return e;
+      }
+      if (e != end_ && *e == ':' && plain_start(e + 1)) {
+        const char* f = blocks::name_end(e + 2, end_);
+        if (ends(f)) {
+          prefix = std::string_view(p, static_cast<std::size_t>(e - p));
+          local = std::string_view(e + 1, static_cast<std::size_t>(f - e - 1));
+          return f;
+        }
+      }
+    }
+    return scan_qname_slow(p, prefix, local);
+  }
+  const char* scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
   Node* new_node(NodeType type) {
@@ -321,9 +343,24 @@ class Parser {
   bool is_end_tag(const char* p, std::string_view qname) const {
     std::size_t n = qname.size();
     return static_cast<std::size_t>(end_ - p) >= n + 3 && p[1] == '/' && p[2 + n] == '>' &&
-           std::memcmp(p + 2, qname.data(), n) == 0;
+           blocks::equal(p + 2, qname.data(), n);
   }
-  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns);
+  // The element node of the tag just read, with its attributes and
+  // declarations; null when a limit is reached.
+  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns) {
+    Node* n = new_node(NodeType::element);
+    if (n == nullptr) return nullptr;
+    set_data(*n, qname);
+    n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
+    n->extra_ = ns;
+    if ((attrs_.empty() && decls_.empty()) || attach_info(*n, ns)) return n;
+    return nullptr;
+  }
+  bool attach_info(Node& n, const ElementInfo* ns);
+  Node* element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child);
+  bool parse_first_text(const char* p, std::string_view qname);
+  // Whether a CDATA section starts at the '<' at p.
+  bool cdata_at(const char* p) const { return end_ - p > 1 && p[1] == '!' && starts_with(p, end_, kCdataOpen); }
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
   bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
@@ -470,7 +507,7 @@ const char* Parser::scan_name(const char* p, Colons& colons) const {
 
 // QName = (NCName ':')? NCName: at most one colon, with a name start
 // character on each side.
-const char* Parser::scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const {
+const char* Parser::scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const {
   Colons colons;
   const char* e = scan_name(p, colons);
   if (e == p) return nullptr;
@@ -648,7 +685,7 @@ bool Parser::parse_content() {
   // and line feeds need no checks, and the run is a view as it stands.
   {
     const char* q = blocks::indentation_end(p, end_);
-    if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
+    if (q != p && q != end_ && *q == '<' && !cdata_at(q)) {
       if (keeps_leaf()) {
         Node* n = new_node(NodeType::text);
         if (n == nullptr) return false;
@@ -669,7 +706,7 @@ bool Parser::parse_content() {
     }
     char c = *q;
     if (c == '<') {
-      if (q + 1 != end_ && q[1] == '!' && starts_with(q, end_, kCdataOpen)) {
+      if (cdata_at(q)) {
         add_piece(run, seg, q);
         p = q;
         if (!parse_cdata(p, run)) return false;
@@ -801,6 +838,8 @@ bool Parser::parse_cdata(const char*& p, TextRun& run) {
   return true;
 }
 
+// A start tag in steps: its name, its attributes (a tag without any, the
+// commonest, needs no call), its element; then an element's first text.
 bool Parser::parse_start_tag() {
   const char* name_at = p_ + 1;
   std::string_view prefix, local;
@@ -810,46 +849,66 @@ bool Parser::parse_start_tag() {
 
   std::size_t base = bindings_.size();
   bool empty = false;
-  if (!parse_attributes(p, empty)) return false;
-
-  const ElementInfo* ns = nullptr;
-  if (prefix == "xmlns") return fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
-  if (!resolve_tag(prefix, name_at, ns)) return false;
-  for (RawAttribute& a : attrs_) {
-    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return false;
+  if (p != end_ && *p == '>') {
+    attrs_.clear();
+    decls_.clear();
+    ++p;
+  } else if (!parse_attributes(p, empty)) {
+    return false;
   }
-  if (!check_duplicates()) return false;
-
   bool root_child = reader_ != nullptr && stack_.size() == 1;
+  Node* n = element_of_tag(qname, prefix, name_at, root_child);
+  if (n == nullptr) return false;
+  if (empty) {
+    pop_bindings(base);
+    if (root_child) hand_over(*n);
+    p_ = p;
+    return true;
+  }
+  stack_.push_back(Frame{n, qname, base});
+  parent_ = n;
+  last_child_ = nullptr;
+  return parse_first_text(p, qname);
+}
+
+// The element of the tag just read: its namespace and its attributes'
+// resolved, their names checked for duplicates. Null on a failure.
+Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
+  const ElementInfo* ns = nullptr;
+  if (prefix == "xmlns") {
+    fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
+    return nullptr;
+  }
+  if (!resolve_tag(prefix, name_at, ns)) return nullptr;
+  for (RawAttribute& a : attrs_) {
+    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return nullptr;
+  }
+  if (attrs_.size() > 1 && !check_duplicates()) return nullptr;
   if (root_child) mark_root_child();
   Node* n = new_element(qname, prefix, ns);
-  if (n == nullptr) return false;
+  if (n == nullptr) return nullptr;
   if (root_child) every_node_in_child_ = reader_->keeps_every_node(*n);
   if (stack_.empty()) {
     seen_root_ = true;
     doc_.root_ = n;
   }
-  if (empty) {
-    pop_bindings(base);
-    if (root_child) hand_over(*n);
-  } else {
-    stack_.push_back(Frame{n, qname, base});
-    parent_ = n;
-    last_child_ = nullptr;
-    // Text that needs no rewriting or checks (no reference, CDATA, line
-    // end or byte the slow path checks) up to the next tag is the first
-    // child as it stands; and the commonest element of a filing, a leaf
-    // holding such text, closes here at once.
-    const char* q = blocks::text_end(p, end_);
-    if (q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
-      if (q != p && keeps_leaf()) {
-        Node* t = new_node(NodeType::text);
-        if (t == nullptr) return false;
-        set_data(*t, std::string_view(p, static_cast<std::size_t>(q - p)));
-      }
-      if (is_end_tag(q, qname)) return close_element(q + 2 + qname.size());
-      p = q;
+  return n;
+}
+
+// p is just after the start tag of qname. Text that needs no rewriting or
+// checks (no reference, CDATA, line end or byte the slow path checks) up to
+// the next tag is the first child as it stands; and the commonest element
+// of a filing, a leaf holding such text, closes here at once.
+bool Parser::parse_first_text(const char* p, std::string_view qname) {
+  const char* q = blocks::text_end(p, end_);
+  if (q != end_ && *q == '<' && !cdata_at(q)) {
+    if (q != p && keeps_leaf()) {
+      Node* t = new_node(NodeType::text);
+      if (t == nullptr) return false;
+      set_data(*t, std::string_view(p, static_cast<std::size_t>(q - p)));
     }
+    if (is_end_tag(q, qname)) return close_element(q + 2 + qname.size());
+    p = q;
   }
   p_ = p;
   return true;
@@ -899,24 +958,17 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
   }
 }
 
-// The element node of the tag just read, with its attributes and
-// declarations; null when a limit is reached.
-Node* Parser::new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns) {
-  Node* n = new_node(NodeType::element);
-  if (n == nullptr) return nullptr;
-  set_data(*n, qname);
-  n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
-  n->extra_ = ns;
-  if (attrs_.empty() && decls_.empty()) return n;
+// The attributes and declarations of the tag just read, for its element
+// n; false when a limit is reached.
+bool Parser::attach_info(Node& n, const ElementInfo* ns) {
   auto* info = doc_.arena_.make_array<ElementInfo>(1);
   new (info) ElementInfo();
   if (ns != nullptr) info->ns = ns->ns;
-  n->extra_ = info;
+  n.extra_ = info;
   if (!attrs_.empty()) {
     attribute_total_ += attrs_.size();
     if (attribute_total_ > kMaxAttributes || attrs_.size() > kMaxAttributesPerElement) {
-      fail("more than 2^32 attributes were parsed");
-      return nullptr;
+      return fail("more than 2^32 attributes were parsed");
     }
     Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
     for (std::size_t i = 0; i < attrs_.size(); ++i) {
@@ -938,7 +990,7 @@ Node* Parser::new_element(std::string_view qname, std::string_view prefix, const
     info->ns_decls = out;
     info->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
   }
-  return n;
+  return true;
 }
 
 // p is just after the opening quote; ends just after the closing one.
@@ -1088,7 +1140,7 @@ bool Parser::parse_end_tag() {
   // '>'; that needs no scan of the name.
   const std::string_view open = stack_.back().qname;
   if (static_cast<std::size_t>(end_ - name_at) > open.size() && name_at[open.size()] == '>' &&
-      std::memcmp(name_at, open.data(), open.size()) == 0) {
+      blocks::equal(name_at, open.data(), open.size())) {
     return close_element(name_at + open.size());
   }
   const char* p = scan_name(name_at);
@@ -1176,7 +1228,10 @@ bool Parser::parse_pi() {
 }
 
 std::int32_t Parser::find_binding(std::string_view prefix) {
-  if (cached_binding_ != -2 && prefix == cached_prefix_) return cached_binding_;
+  if (cached_binding_ != -2 && prefix.size() == cached_prefix_.size() &&
+      blocks::equal(prefix.data(), cached_prefix_.data(), prefix.size())) {
+    return cached_binding_;
+  }
   std::int32_t found = -1;
   if (bindings_.size() <= kSmall) {
     for (std::size_t i = bindings_.size(); i-- > 0;) {
