@@ -176,32 +176,31 @@ inline const char* indentation_end(const char* p, const char* end) {
       [](unsigned char c) { return c != ' ' && c != '\n' && c != '\t'; });
 }
 
-// Whether the n bytes at a and at b are equal. Two loads that may overlap
-// cover 4 to 16 bytes; no byte outside either range is read.
+// Whether the n bytes at a and at b are equal: eight (or four) at a time,
+// the last ones loaded again where they overlap; no byte outside either
+// range is read.
 inline bool equal(const char* a, const char* b, std::size_t n) {
   auto load8 = [](const char* p) {
     std::uint64_t w;
     std::memcpy(&w, p, sizeof w);
     return w;
   };
-  if (n >= 8) {
-    for (; n > 16; n -= 8, a += 8, b += 8) {
-      if (load8(a) != load8(b)) return false;
+  if (n < 8) {
+    if (n >= 4) {
+      auto load4 = [](const char* p) {
+        std::uint32_t w;
+        std::memcpy(&w, p, sizeof w);
+        return w;
+      };
+      return ((load4(a) ^ load4(b)) | (load4(a + n - 4) ^ load4(b + n - 4))) == 0;
     }
-    return ((load8(a) ^ load8(b)) | (load8(a + n - 8) ^ load8(b + n - 8))) == 0;
+    unsigned diff = 0;
+    for (std::size_t i = 0; i < n; ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+    return diff == 0;
   }
-  if (n >= 4) {
-    auto load4 = [](const char* p) {
-      std::uint32_t w;
-      std::memcpy(&w, p, sizeof w);
-      return w;
-    };
-    return ((load4(a) ^ load4(b)) | (load4(a + n - 4) ^ load4(b + n - 4))) == 0;
-  }
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
-  }
-  return true;
+  std::uint64_t diff = load8(a + n - 8) ^ load8(b + n - 8);
+  for (std::size_t i = 0; i + 8 < n && diff == 0; i += 8) diff = load8(a + i) ^ load8(b + i);
+  return diff == 0;
 }
 
 }  // namespace edgar::xml::blocks

@@ -2,6 +2,7 @@
 // stack of open elements, so nesting depth never reaches the C++ stack)
 // that builds the element tree in the document's arena.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -26,6 +27,7 @@ using chars::is_space;
 
 constexpr std::string_view kXmlUri = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
+constexpr std::string_view kXmlns = "xmlns";
 // Up to this many entries, linear scans beat hashing.
 constexpr std::size_t kSmall = 16;
 // Lengths and counts are kept in 32 bits.
@@ -237,20 +239,13 @@ class Parser {
   // Text runs: a view while the run is one contiguous piece of the input,
   // the scratch buffer from the first rewrite on.
   void add_piece(TextRun& run, const char* b, const char* e) {
-    if (b == e) return;
     if (run.buffered) {
       buf_.append(b, e);
-    } else if (!run.present) {
-      run.present = true;
-      run.view_begin = b;
-      run.view_end = e;
-    } else if (run.view_end == b) {
-      run.view_end = e;
-    } else {
-      start_buffer(run);
-      buf_.append(b, e);
+    } else if (b != e) {
+      add_view_piece(run, b, e);
     }
   }
+  void add_view_piece(TextRun& run, const char* b, const char* e);
   void add_byte(TextRun& run, char c) {
     if (!run.buffered) start_buffer(run);
     buf_.push_back(c);
@@ -364,10 +359,19 @@ class Parser {
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
   bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
-    // Most names are unprefixed, and the default namespace rarely changes.
-    if (prefix.empty() && default_known_) {
-      ns = default_ns_;
-      return true;
+    // Most names are unprefixed, and the default namespace rarely changes;
+    // a prefix resolved before is found in its slot.
+    if (prefix.empty()) {
+      if (default_known_) {
+        ns = default_ns_;
+        return true;
+      }
+    } else {
+      const ResolvedPrefix& r = resolved_[prefix_slot(prefix)];
+      if (r.prefix.size() == prefix.size() && blocks::equal(r.prefix.data(), prefix.data(), prefix.size())) {
+        ns = r.ns;
+        return true;
+      }
     }
     return resolve_prefix(prefix, name_at, ns);
   }
@@ -436,12 +440,22 @@ class Parser {
   NodeMark child_mark_{};
   bool every_node_in_child_ = false;  // the reader asked for the open root child's every node
   std::size_t chunk_size_ = kFirstNodeChunk;
-  // The last prefix looked up and its binding (-2: none cached); cleared
-  // whenever the bindings change.
-  std::string_view cached_prefix_;
-  std::int32_t cached_binding_ = -2;
+  // Prefixes resolved lately and their namespaces, in slots picked by the
+  // prefix's length and first byte (an empty prefix: a free slot); emptied
+  // whenever the bindings change. The elements of a filing use a few
+  // prefixes again and again.
+  struct ResolvedPrefix {
+    std::string_view prefix;
+    const ElementInfo* ns = nullptr;
+  };
+  static constexpr std::size_t kPrefixSlots = 8;
+  std::array<ResolvedPrefix, kPrefixSlots> resolved_{};
+  static std::size_t prefix_slot(std::string_view prefix) {
+    return (prefix.size() + static_cast<unsigned char>(prefix.front())) & (kPrefixSlots - 1);
+  }
+  void forget_prefixes() { resolved_.fill(ResolvedPrefix{}); }
   // The default namespace in scope, while default_known_; cleared with
-  // the cached binding.
+  // the resolved prefixes.
   const ElementInfo* default_ns_ = nullptr;
   bool default_known_ = false;
   std::uint64_t attribute_total_ = 0;
@@ -543,6 +557,19 @@ bool Parser::refill_nodes() {
   node_count_ += nodes_left_;
   if (chunk_size_ < kLastNodeChunk) chunk_size_ *= 2;
   return true;
+}
+
+void Parser::add_view_piece(TextRun& run, const char* b, const char* e) {
+  if (!run.present) {
+    run.present = true;
+    run.view_begin = b;
+    run.view_end = e;
+  } else if (run.view_end == b) {
+    run.view_end = e;
+  } else {
+    start_buffer(run);
+    buf_.append(b, e);
+  }
 }
 
 void Parser::start_buffer(TextRun& run) {
@@ -937,7 +964,7 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     }
     if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
     const char* at = p;
-    RawAttribute a{};
+    RawAttribute& a = attrs_.emplace_back();
     p = scan_qname(at, a.prefix, a.local);
     if (p == nullptr) return fail_name(at);
     a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
@@ -947,13 +974,19 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     p = skip_spaces(p + 1, end_);
     if (p == end_ || (*p != '"' && *p != '\'')) return fail_expected(p, "a quote");
     char quote = *p++;
-    if (!parse_attribute_value(p, quote, a.value)) return false;
-    if (a.prefix.empty() && a.local == "xmlns") {
-      if (!declare(std::string_view(), a.value, at)) return false;
-    } else if (a.prefix == "xmlns") {
-      if (!declare(a.local, a.value, at)) return false;
-    } else {
-      attrs_.push_back(a);
+    // A value without references, line ends or checked bytes is a view.
+    const char* r = quote == '"' ? blocks::value_end<'"'>(p, end_) : blocks::value_end<'\''>(p, end_);
+    if (r != end_ && *r == quote) {
+      a.value = std::string_view(p, static_cast<std::size_t>(r - p));
+      p = r + 1;
+    } else if (!parse_attribute_value(p, quote, a.value)) {
+      return false;
+    }
+    bool default_decl = a.prefix.empty() && a.local == kXmlns;
+    if (default_decl || a.prefix == kXmlns) {
+      RawAttribute d = a;
+      attrs_.pop_back();
+      if (!declare(default_decl ? std::string_view() : d.local, d.value, at)) return false;
     }
   }
 }
@@ -1079,18 +1112,20 @@ bool Parser::declare(std::string_view prefix, std::string_view uri, const char* 
 bool Parser::resolve_prefix(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
   if (prefix == "xml") {
     ns = xml_namespace();
-    return true;
-  }
-  std::int32_t b = find_binding(prefix);
-  if (b < 0) {
-    if (!prefix.empty()) return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
-    ns = nullptr;
   } else {
-    ns = bindings_[static_cast<std::size_t>(b)].ns;
+    std::int32_t b = find_binding(prefix);
+    if (b < 0) {
+      if (!prefix.empty()) return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+      ns = nullptr;
+    } else {
+      ns = bindings_[static_cast<std::size_t>(b)].ns;
+    }
   }
   if (prefix.empty()) {
     default_ns_ = ns;
     default_known_ = true;
+  } else {
+    resolved_[prefix_slot(prefix)] = ResolvedPrefix{prefix, ns};
   }
   return true;
 }
@@ -1105,7 +1140,11 @@ bool Parser::check_duplicates() {
   if (n <= kSmall) {
     for (std::size_t i = 1; i < n; ++i) {
       for (std::size_t j = 0; j < i; ++j) {
-        if (attrs_[i].local == attrs_[j].local && attrs_[i].ns == attrs_[j].ns) return fail_dup(attrs_[i]);
+        const RawAttribute& a = attrs_[i];
+        const RawAttribute& b = attrs_[j];
+        if (a.ns == b.ns && a.local.size() == b.local.size() && blocks::equal(a.local.data(), b.local.data(), a.local.size())) {
+          return fail_dup(a);
+        }
       }
     }
     return true;
@@ -1228,10 +1267,6 @@ bool Parser::parse_pi() {
 }
 
 std::int32_t Parser::find_binding(std::string_view prefix) {
-  if (cached_binding_ != -2 && prefix.size() == cached_prefix_.size() &&
-      blocks::equal(prefix.data(), cached_prefix_.data(), prefix.size())) {
-    return cached_binding_;
-  }
   std::int32_t found = -1;
   if (bindings_.size() <= kSmall) {
     for (std::size_t i = bindings_.size(); i-- > 0;) {
@@ -1244,13 +1279,11 @@ std::int32_t Parser::find_binding(std::string_view prefix) {
     auto it = current_.find(prefix);
     if (it != current_.end()) found = it->second;
   }
-  cached_prefix_ = prefix;
-  cached_binding_ = found;
   return found;
 }
 
 void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
-  cached_binding_ = -2;
+  forget_prefixes();
   default_known_ = false;
   auto index = static_cast<std::int32_t>(bindings_.size());
   auto [it, inserted] = current_.try_emplace(prefix, index);
@@ -1264,7 +1297,7 @@ void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
 
 void Parser::pop_bindings(std::size_t base) {
   if (bindings_.size() > base) {
-    cached_binding_ = -2;
+    forget_prefixes();
     default_known_ = false;
   }
   while (bindings_.size() > base) {
