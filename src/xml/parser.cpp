@@ -18,6 +18,15 @@
 #include "xml/position.h"
 #include "xml/scratch.h"
 
+// The steps of the hot path (a start tag, its first text, an end tag) are
+// functions of their own to read, and one body to run: calls between them
+// cost more than their work.
+#if defined(__GNUC__)
+#define EDGAR_XML_STEP inline __attribute__((always_inline))
+#else
+#define EDGAR_XML_STEP inline
+#endif
+
 namespace edgar::xml {
 
 namespace {
@@ -778,7 +787,7 @@ bool Parser::parse_content() {
 
 
 // Markup inside an element; p_ is at '<'.
-bool Parser::parse_content_markup() {
+EDGAR_XML_STEP bool Parser::parse_content_markup() {
   const char* p = p_;
   if (p + 1 == end_) return fail_eos();
   switch (p[1]) {
@@ -900,7 +909,7 @@ bool Parser::parse_start_tag() {
 
 // The element of the tag just read: its namespace and its attributes'
 // resolved, their names checked for duplicates. Null on a failure.
-Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
+EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
   const ElementInfo* ns = nullptr;
   if (prefix == "xmlns") {
     fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
@@ -926,7 +935,7 @@ Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, co
 // checks (no reference, CDATA, line end or byte the slow path checks) up to
 // the next tag is the first child as it stands; and the commonest element
 // of a filing, a leaf holding such text, closes here at once.
-bool Parser::parse_first_text(const char* p, std::string_view qname) {
+EDGAR_XML_STEP bool Parser::parse_first_text(const char* p, std::string_view qname) {
   const char* q = blocks::text_end(p, end_);
   if (q != end_ && *q == '<' && !cdata_at(q)) {
     if (q != p && keeps_leaf()) {
@@ -1193,7 +1202,7 @@ bool Parser::parse_end_tag() {
   return close_element(p);
 }
 
-bool Parser::close_element(const char* p) {
+EDGAR_XML_STEP bool Parser::close_element(const char* p) {
   Frame& f = stack_.back();
   if (bindings_.size() > f.binding_base) pop_bindings(f.binding_base);
   Node* closed = f.node;
