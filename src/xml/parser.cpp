@@ -978,9 +978,11 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     if (p == nullptr) return fail_name(at);
     a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
     a.at = at;
-    p = skip_spaces(p, end_);
+    // Most attributes are written name="value", without spaces around '='.
+    if (p != end_ && *p != '=') p = skip_spaces(p, end_);
     if (p == end_ || *p != '=') return fail_expected(p, "'='");
-    p = skip_spaces(p + 1, end_);
+    ++p;
+    if (p != end_ && *p != '"' && *p != '\'') p = skip_spaces(p, end_);
     if (p == end_ || (*p != '"' && *p != '\'')) return fail_expected(p, "a quote");
     char quote = *p++;
     // A value without references, line ends or checked bytes is a view.
