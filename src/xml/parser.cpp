@@ -18,9 +18,9 @@
 #include "xml/position.h"
 #include "xml/scratch.h"
 
-// The steps of the hot path (a start tag, its first text, an end tag) are
-// functions of their own to read, and one body to run: calls between them
-// cost more than their work.
+// The steps of the hot path (the markup dispatch, a start tag's element and
+// first text, the close of an element) are functions of their own to read,
+// and one body to run: calls between them cost more than their work.
 #if defined(__GNUC__)
 #define EDGAR_XML_STEP inline __attribute__((always_inline))
 #else
@@ -907,8 +907,9 @@ bool Parser::parse_start_tag() {
   return parse_first_text(p, qname);
 }
 
-// The element of the tag just read: its namespace and its attributes'
-// resolved, their names checked for duplicates. Null on a failure.
+// The element of the tag just read, the namespaces of its name and its
+// attributes resolved and the attribute names checked for duplicates; null
+// on a failure.
 EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
   const ElementInfo* ns = nullptr;
   if (prefix == "xmlns") {
