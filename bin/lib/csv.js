@@ -3,8 +3,8 @@
 // one row per 13F primary document, entries of ownership tables, XBRL facts.
 // RFC 4180: comma-separated, CRLF line ends, fields quoted when they hold a
 // comma, a quote, a line break or space at either end; quotes doubled.
-// Every sheet ends with the accession number, filled for documents read
-// from a full submission.
+// Every sheet has the accession number, filled for documents read from a
+// full submission: last, but for columns added to a sheet after it.
 
 const NEEDS_QUOTES = /[",\r\n]|^\s|\s$/;
 
@@ -106,8 +106,8 @@ function xbrlRows(file, doc, accession) {
         units.set(f.unitRef, unit = u === undefined ? '' : field(unitText(u)));
       }
     }
-    out += `${start},${field(f.concept)},${field(f.value)},${field(f.decimals)},${unit ?? ''},${ctx[0]},${end},${ctx[1]},` +
-      `${typeof f.value === 'string' ? '' : field(f.text)}\r\n`;
+    out += [start, field(f.concept), field(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
+      typeof f.value === 'string' ? '' : field(f.text)].join(',') + '\r\n';
   }
   return out;
 }
