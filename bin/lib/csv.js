@@ -6,6 +6,9 @@
 // Every sheet has the accession number, filled for documents read from a
 // full submission: last, but for columns added to a sheet after it.
 
+const { MAX_STRING_LENGTH } = require('node:buffer').constants;
+const { Failure } = require('./failure');
+
 const NEEDS_QUOTES = /[",\r\n]|^\s|\s$/;
 
 function field(v) {
@@ -84,20 +87,34 @@ function unitText(unit) {
   return `${unit.numerator[0] ?? ''}/${unit.denominator[0] ?? ''}`;
 }
 
+function sheetTooLarge() {
+  return new Failure('SheetTooLarge', "the rows of its facts, each with its context's members, are longer than " +
+    `a JavaScript string can hold (${MAX_STRING_LENGTH} characters)`);
+}
+
 // One row per fact of the instance's root (those in tuples are not rows),
 // whether or not its context and unit exist. The text is written only for
 // a value read as a number or a boolean: a value that stays text is the
-// text already.
+// text already. Rows repeat their context's fields, so a small instance
+// can ask for more text than a string holds: that is found before any row
+// is made, and the document fails on its own.
 function xbrlRows(file, doc, accession) {
   const contexts = new Map();
+  let repeated = 0;
+  for (const f of doc.facts) {
+    if (f.tuple !== undefined) continue;
+    let ctx = contexts.get(f.contextRef);
+    if (ctx === undefined) contexts.set(f.contextRef, ctx = contextFields(doc, f.contextRef));
+    repeated += ctx[0].length + ctx[1].length;
+  }
+  if (repeated > MAX_STRING_LENGTH) throw sheetTooLarge();
   const units = new Map();
   const start = field(file);
   const end = field(accession);
   let out = '';
   for (const f of doc.facts) {
     if (f.tuple !== undefined) continue;
-    let ctx = contexts.get(f.contextRef);
-    if (ctx === undefined) contexts.set(f.contextRef, ctx = contextFields(doc, f.contextRef));
+    const ctx = contexts.get(f.contextRef);
     let unit;
     if (f.unitRef !== undefined) {
       unit = units.get(f.unitRef);
@@ -106,8 +123,10 @@ function xbrlRows(file, doc, accession) {
         units.set(f.unitRef, unit = u === undefined ? '' : field(unitText(u)));
       }
     }
-    out += [start, field(f.concept), field(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
+    const line = [start, field(f.concept), field(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
       typeof f.value === 'string' ? '' : field(f.text)].join(',') + '\r\n';
+    if (out.length + line.length > MAX_STRING_LENGTH) throw sheetTooLarge();
+    out += line;
   }
   return out;
 }
