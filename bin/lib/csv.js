@@ -95,26 +95,35 @@ function sheetTooLarge() {
 // One row per fact of the instance's root (those in tuples are not rows),
 // whether or not its context and unit exist. The text is written only for
 // a value read as a number or a boolean: a value that stays text is the
-// text already. Rows repeat their context's fields, so a small instance
-// can ask for more text than a string holds: that is found before any row
-// is made, and the document fails on its own.
+// text already. A concept is an XML name and a number's string has no
+// character to quote.
 function xbrlRows(file, doc, accession) {
+  // Rows repeat their context's fields, so a small instance can ask for
+  // more text than a string holds: that is found before any row is made,
+  // by counting exactly only when a bound says it might be.
   const contexts = new Map();
-  let repeated = 0;
-  for (const f of doc.facts) {
-    if (f.tuple !== undefined) continue;
-    let ctx = contexts.get(f.contextRef);
-    if (ctx === undefined) contexts.set(f.contextRef, ctx = contextFields(doc, f.contextRef));
-    repeated += ctx[0].length + ctx[1].length;
+  let longest = 0;
+  for (const id in doc.contexts) {
+    const ctx = contextFields(doc, id);
+    contexts.set(id, ctx);
+    longest = Math.max(longest, ctx[0].length + ctx[1].length);
   }
-  if (repeated > MAX_STRING_LENGTH) throw sheetTooLarge();
+  if (doc.facts.length * longest > MAX_STRING_LENGTH) {
+    let repeated = 0;
+    for (const f of doc.facts) {
+      const ctx = contexts.get(f.contextRef);
+      if (f.tuple === undefined && ctx !== undefined) repeated += ctx[0].length + ctx[1].length;
+    }
+    if (repeated > MAX_STRING_LENGTH) throw sheetTooLarge();
+  }
   const units = new Map();
   const start = field(file);
   const end = field(accession);
   let out = '';
   for (const f of doc.facts) {
     if (f.tuple !== undefined) continue;
-    const ctx = contexts.get(f.contextRef);
+    let ctx = contexts.get(f.contextRef);
+    if (ctx === undefined) contexts.set(f.contextRef, ctx = contextFields(doc, f.contextRef));
     let unit;
     if (f.unitRef !== undefined) {
       unit = units.get(f.unitRef);
@@ -123,8 +132,9 @@ function xbrlRows(file, doc, accession) {
         units.set(f.unitRef, unit = u === undefined ? '' : field(unitText(u)));
       }
     }
-    const line = [start, field(f.concept), field(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
-      typeof f.value === 'string' ? '' : field(f.text)].join(',') + '\r\n';
+    const text = typeof f.value === 'string';
+    const line = [start, f.concept, text ? field(f.value) : String(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
+      text ? '' : field(f.text)].join(',') + '\r\n';
     if (out.length + line.length > MAX_STRING_LENGTH) throw sheetTooLarge();
     out += line;
   }
