@@ -132,9 +132,9 @@ function xbrlRows(file, doc, accession) {
         units.set(f.unitRef, unit = u === undefined ? '' : field(unitText(u)));
       }
     }
-    const text = typeof f.value === 'string';
-    const line = [start, f.concept, text ? field(f.value) : String(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
-      text ? '' : field(f.text)].join(',') + '\r\n';
+    const isText = typeof f.value === 'string';
+    const line = [start, f.concept, isText ? field(f.value) : String(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
+      isText ? '' : field(f.text)].join(',') + '\r\n';
     if (out.length + line.length > MAX_STRING_LENGTH) throw sheetTooLarge();
     out += line;
   }
