@@ -52,7 +52,6 @@ constexpr std::array<bool, 256> make_plain_name_table() {
   return t;
 }
 inline constexpr std::array<bool, 256> kPlainName = make_plain_name_table();
-inline bool is_plain_name(char c) { return kPlainName[static_cast<unsigned char>(c)]; }
 
 // Decodes one UTF-8 sequence at p (p < end). Returns its length, or 0 when
 // the bytes are not well-formed UTF-8 (overlong forms, surrogates, values
