@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "decoder.h"
+#include "record/element_list.h"
 #include "record/field.h"
 #include "string_cache.h"
 #include "xml/text.h"
@@ -91,6 +92,12 @@ class Converter {
   void write(const xml::TypedValue& v);
   template <class T>
   void write(const std::vector<T>& list) {
+    number(static_cast<double>(list.size()));
+    for (const T& e : list) write(e);
+  }
+  // Each element is read, written and dropped in turn.
+  template <class T>
+  void write(const record::ElementList<T>& list) {
     number(static_cast<double>(list.size()));
     for (const T& e : list) write(e);
   }
