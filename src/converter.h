@@ -144,6 +144,11 @@ class Converter {
   napi_value list_ = nullptr;
   std::uint32_t pending_ = 0;  // elements on the tape, not yet in list_
   std::uint32_t short_strings_ = 0;
+  // Whether this short string is looked up; see kShareWindow.
+  bool sharing();
+  std::uint32_t window_lookups_ = 0;
+  std::uint32_t window_hits_ = 0;
+  std::uint32_t paused_ = 0;
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
   std::string_view last_text_;
