@@ -7,7 +7,8 @@ namespace edgar::ownership {
 DerivativeTable read_derivative_table(const xml::Node& table) {
   // Transactions and holdings may be interleaved; each list keeps the
   // document order of its own kind.
-  return {{table, "derivativeTransaction", read_derivative_transaction}, {table, "derivativeHolding", read_derivative_holding}};
+  return {{table, "derivativeTransaction", read_derivative_transaction},
+          {table, "derivativeHolding", read_derivative_holding}};
 }
 
 DerivativeTransaction read_derivative_transaction(const xml::Node& element) {

@@ -7,7 +7,8 @@ namespace edgar::ownership {
 NonDerivativeTable read_non_derivative_table(const xml::Node& table) {
   // Transactions and holdings may be interleaved; each list keeps the
   // document order of its own kind.
-  return {{table, "nonDerivativeTransaction", read_non_derivative_transaction}, {table, "nonDerivativeHolding", read_non_derivative_holding}};
+  return {{table, "nonDerivativeTransaction", read_non_derivative_transaction},
+          {table, "nonDerivativeHolding", read_non_derivative_holding}};
 }
 
 NonDerivativeTransaction read_non_derivative_transaction(const xml::Node& element) {
