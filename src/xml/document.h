@@ -34,6 +34,15 @@ class Arena {
   // will need (one block per document is the cheapest).
   void size_next_block(std::size_t bytes) { next_block_ = bytes; }
 
+  // Where an allocation of this alignment would begin, and how many bytes
+  // the current block has from there; null when there is no block yet.
+  char* free_space(std::size_t align, std::size_t& bytes) const {
+    if (cursor_ == nullptr) return nullptr;
+    std::size_t pad = (align - (reinterpret_cast<std::uintptr_t>(cursor_) & (align - 1))) & (align - 1);
+    bytes = pad > left_ ? 0 : left_ - pad;
+    return cursor_ + pad;
+  }
+
   template <class T>
   T* make_array(std::size_t n) {
     return static_cast<T*>(allocate(sizeof(T) * n, alignof(T)));

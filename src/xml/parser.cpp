@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xml/arena_tail.h"
 #include "xml/blocks.h"
 #include "xml/chars.h"
 #include "xml/document.h"
@@ -72,15 +73,6 @@ const char* skip_spaces(const char* p, const char* end) {
   while (p != end && is_space(*p)) ++p;
   return p;
 }
-
-struct RawAttribute {
-  std::string_view qname;
-  std::string_view prefix;
-  std::string_view local;
-  std::string_view value;
-  const ElementInfo* ns;  // the namespace's shared record; null for none
-  const char* at;
-};
 
 // One in-scope namespace declaration; prev is the binding of the same
 // prefix that it shadows (-1 for none).
@@ -349,18 +341,19 @@ class Parser {
     return static_cast<std::size_t>(end_ - p) >= n + 3 && p[1] == '/' && p[2 + n] == '>' &&
            blocks::equal(p + 2, qname.data(), n);
   }
-  // The element node of the tag just read, with its attributes and
-  // declarations; null when a limit is reached.
-  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns) {
+  // The element node of the tag just read; info is its ElementInfo (the
+  // namespace's shared one for a tag without attributes and declarations).
+  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* info) {
     Node* n = new_node(NodeType::element);
     if (n == nullptr) return nullptr;
     set_data(*n, qname);
     n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
-    n->extra_ = ns;
-    if ((attrs_.empty() && decls_.empty()) || attach_info(*n, ns)) return n;
-    return nullptr;
+    n->extra_ = info;
+    return n;
   }
-  bool attach_info(Node& n, const ElementInfo* ns);
+  // The ElementInfo of a tag with attributes or declarations, which keeps
+  // them in the tree; null when a limit is reached.
+  const ElementInfo* keep_info(const ElementInfo* ns);
   Node* element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child);
   bool parse_first_text(const char* p, std::string_view qname);
   // Whether a CDATA section starts at the '<' at p.
@@ -421,7 +414,16 @@ class Parser {
   Node* parent_ = nullptr;
   Node* last_child_ = nullptr;
   std::vector<Frame> stack_;
-  std::vector<RawAttribute> attrs_;
+  // The attributes of the tag being read, written where the tree keeps
+  // them. Their namespaces are resolved once the tag is read: ns_ holds
+  // null until then.
+  ArenaTail<Attribute> attrs_;
+  // Whether one of them has a prefix, and a bit for each of their local
+  // names (by length and last byte): two attributes with the same bit may
+  // have the same name; without such a pair there is nothing to check.
+  bool attr_prefixed_ = false;
+  bool attr_maybe_duplicate_ = false;
+  std::uint64_t attr_names_ = 0;
   std::vector<NamespaceDecl> decls_;
   std::vector<Binding> bindings_;
   // Keyed hashes: prefixes, URIs and attribute names come from the document,
@@ -917,12 +919,24 @@ EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_
     return nullptr;
   }
   if (!resolve_tag(prefix, name_at, ns)) return nullptr;
-  for (RawAttribute& a : attrs_) {
-    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return nullptr;
+  const ElementInfo* info = ns;
+  if (!attrs_.empty() || !decls_.empty()) {
+    if (attr_prefixed_) {
+      for (Attribute& a : attrs_.items()) {
+        if (a.prefix_size_ == 0) continue;
+        const ElementInfo* ans = nullptr;
+        if (!resolve_tag(std::string_view(a.qname_, a.prefix_size_ - 1), a.qname_, ans)) return nullptr;
+        a.ns_ = ans == nullptr ? nullptr : &ans->ns;
+      }
+    }
+    if (attr_maybe_duplicate_ && !check_duplicates()) return nullptr;
+    if (root_child) mark_root_child();
+    info = keep_info(ns);
+    if (info == nullptr) return nullptr;
+  } else if (root_child) {
+    mark_root_child();
   }
-  if (attrs_.size() > 1 && !check_duplicates()) return nullptr;
-  if (root_child) mark_root_child();
-  Node* n = new_element(qname, prefix, ns);
+  Node* n = new_element(qname, prefix, info);
   if (n == nullptr) return nullptr;
   if (root_child) every_node_in_child_ = reader_->keeps_every_node(*n);
   if (stack_.empty()) {
@@ -955,8 +969,11 @@ EDGAR_XML_STEP bool Parser::parse_first_text(const char* p, std::string_view qna
 // the declarations into decls_ (declaring them), and ends just after '>'
 // or '/>'.
 bool Parser::parse_attributes(const char*& p, bool& empty) {
-  attrs_.clear();
+  attrs_.start(doc_.arena_);
   decls_.clear();
+  attr_prefixed_ = false;
+  attr_maybe_duplicate_ = false;
+  attr_names_ = 0;
   for (;;) {
     const char* ws = p;
     p = skip_spaces(p, end_);
@@ -974,11 +991,10 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     }
     if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
     const char* at = p;
-    RawAttribute& a = attrs_.emplace_back();
-    p = scan_qname(at, a.prefix, a.local);
+    std::string_view prefix, local;
+    p = scan_qname(at, prefix, local);
     if (p == nullptr) return fail_name(at);
-    a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
-    a.at = at;
+    const char* name_end = p;
     // Most attributes are written name="value", without spaces around '='.
     if (p != end_ && *p != '=') p = skip_spaces(p, end_);
     if (p == end_ || *p != '=') return fail_expected(p, "'='");
@@ -987,55 +1003,57 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     if (p == end_ || (*p != '"' && *p != '\'')) return fail_expected(p, "a quote");
     char quote = *p++;
     // A value without references, line ends or checked bytes is a view.
+    std::string_view value;
     const char* r = quote == '"' ? blocks::value_end<'"'>(p, end_) : blocks::value_end<'\''>(p, end_);
     if (r != end_ && *r == quote) {
-      a.value = std::string_view(p, static_cast<std::size_t>(r - p));
+      value = std::string_view(p, static_cast<std::size_t>(r - p));
       p = r + 1;
-    } else if (!parse_attribute_value(p, quote, a.value)) {
+    } else if (!parse_attribute_value(p, quote, value)) {
       return false;
     }
-    bool default_decl = a.prefix.empty() && a.local == kXmlns;
-    if (default_decl || a.prefix == kXmlns) {
-      RawAttribute d = a;
-      attrs_.pop_back();
-      if (!declare(default_decl ? std::string_view() : d.local, d.value, at)) return false;
+    if (prefix.empty() ? local == kXmlns : prefix == kXmlns) {
+      if (!declare(prefix.empty() ? std::string_view() : local, value, at)) return false;
+      continue;
     }
+    Attribute& a = attrs_.push();
+    a.qname_ = at;
+    a.value_ = value.data();
+    a.ns_ = nullptr;
+    // Every text is shorter than the document, whose length fits 32 bits.
+    a.qname_size_ = static_cast<std::uint32_t>(name_end - at);
+    a.prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
+    a.value_size_ = static_cast<std::uint32_t>(value.size());
+    attr_prefixed_ |= !prefix.empty();
+    std::uint64_t bit = std::uint64_t{1} << ((local.size() + static_cast<unsigned char>(local.back())) & 63);
+    attr_maybe_duplicate_ |= (attr_names_ & bit) != 0;
+    attr_names_ |= bit;
   }
 }
 
-// The attributes and declarations of the tag just read, for its element
-// n; false when a limit is reached.
-bool Parser::attach_info(Node& n, const ElementInfo* ns) {
-  auto* info = doc_.arena_.make_array<ElementInfo>(1);
-  new (info) ElementInfo();
-  if (ns != nullptr) info->ns = ns->ns;
-  n.extra_ = info;
+// The attribute records are allocated where they were written, before
+// anything else is taken from the arena.
+const ElementInfo* Parser::keep_info(const ElementInfo* ns) {
+  const Attribute* attributes = nullptr;
   if (!attrs_.empty()) {
     attribute_total_ += attrs_.size();
     if (attribute_total_ > kMaxAttributes || attrs_.size() > kMaxAttributesPerElement) {
-      return fail("more than 2^32 attributes were parsed");
+      fail("more than 2^32 attributes were parsed");
+      return nullptr;
     }
-    Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
-    for (std::size_t i = 0; i < attrs_.size(); ++i) {
-      const RawAttribute& a = attrs_[i];
-      Attribute& o = out[i];
-      o.qname_ = a.qname.data();
-      o.qname_size_ = static_cast<std::uint32_t>(a.qname.size());
-      o.prefix_size_ = a.prefix.empty() ? 0 : static_cast<std::uint32_t>(a.prefix.size() + 1);
-      o.value_ = a.value.data();
-      o.value_size_ = static_cast<std::uint32_t>(a.value.size());
-      o.ns_ = a.ns == nullptr ? nullptr : &a.ns->ns;
-    }
-    info->attributes = out;
-    info->attribute_count = static_cast<std::uint32_t>(attrs_.size());
+    attributes = attrs_.keep(doc_.arena_);
   }
+  auto* info = doc_.arena_.make_array<ElementInfo>(1);
+  new (info) ElementInfo();
+  if (ns != nullptr) info->ns = ns->ns;
+  info->attributes = attributes;
+  info->attribute_count = static_cast<std::uint32_t>(attrs_.size());
   if (!decls_.empty()) {
     NamespaceDecl* out = doc_.arena_.make_array<NamespaceDecl>(decls_.size());
     for (std::size_t i = 0; i < decls_.size(); ++i) new (out + i) NamespaceDecl(decls_[i]);
     info->ns_decls = out;
     info->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
   }
-  return true;
+  return info;
 }
 
 // p is just after the opening quote; ends just after the closing one.
@@ -1146,15 +1164,17 @@ bool Parser::resolve_prefix(std::string_view prefix, const char* name_at, const 
 bool Parser::check_duplicates() {
   std::size_t n = attrs_.size();
   if (n < 2) return true;
-  auto fail_dup = [&](const RawAttribute& a) {
-    return fail_at(a.at, "attribute '" + std::string(a.qname) + "' at ", " is already defined");
+  auto fail_dup = [&](const Attribute& a) {
+    return fail_at(a.qname_, "attribute '" + std::string(a.qname_, a.qname_size_) + "' at ", " is already defined");
   };
   if (n <= kSmall) {
     for (std::size_t i = 1; i < n; ++i) {
+      const Attribute& a = attrs_[i];
+      std::uint32_t size = a.qname_size_ - a.prefix_size_;
       for (std::size_t j = 0; j < i; ++j) {
-        const RawAttribute& a = attrs_[i];
-        const RawAttribute& b = attrs_[j];
-        if (a.ns == b.ns && a.local.size() == b.local.size() && blocks::equal(a.local.data(), b.local.data(), a.local.size())) {
+        const Attribute& b = attrs_[j];
+        if (b.qname_size_ - b.prefix_size_ == size && a.ns_ == b.ns_ &&
+            blocks::equal(a.qname_ + a.prefix_size_, b.qname_ + b.prefix_size_, size)) {
           return fail_dup(a);
         }
       }
@@ -1169,14 +1189,14 @@ bool Parser::check_duplicates() {
   slots_.assign(size, Slot{kEmptySlot, 0});
   KeyedHash h;
   for (std::size_t i = 0; i < n; ++i) {
-    const RawAttribute& a = attrs_[i];
-    std::size_t hash = h(a.local) ^ (h(a.ns == nullptr ? std::string_view() : a.ns->ns) * 0x9E3779B97F4A7C15ull);
+    const Attribute& a = attrs_[i];
+    std::size_t hash = h(a.local_name()) ^ (h(a.ns()) * 0x9E3779B97F4A7C15ull);
     auto tag = static_cast<std::uint32_t>(hash >> 32);
     std::size_t slot = hash & (size - 1);
     while (slots_[slot].index != kEmptySlot) {
       if (slots_[slot].tag == tag) {
-        const RawAttribute& b = attrs_[slots_[slot].index];
-        if (b.local == a.local && b.ns == a.ns) return fail_dup(a);
+        const Attribute& b = attrs_[slots_[slot].index];
+        if (b.local_name() == a.local_name() && b.ns_ == a.ns_) return fail_dup(a);
       }
       slot = (slot + 1) & (size - 1);
     }

@@ -1,0 +1,67 @@
+// A list of records whose length is known only once it is complete (the
+// attributes of a tag), written straight into the free end of the arena's
+// current block, where keep() then allocates it without a copy. When the
+// block lacks room the list moves to a buffer of its own and keep() copies
+// it into the arena. Nothing else may be allocated from the arena between
+// start() and keep().
+#pragma once
+
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <type_traits>
+#include <vector>
+
+#include "xml/document.h"
+
+namespace edgar::xml {
+
+template <class T>
+class ArenaTail {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_default_constructible_v<T>);
+
+ public:
+  void start(const Arena& arena) {
+    std::size_t bytes = 0;
+    data_ = reinterpret_cast<T*>(arena.free_space(alignof(T), bytes));
+    cap_ = data_ == nullptr ? 0 : bytes / sizeof(T);
+    size_ = 0;
+  }
+  void clear() { size_ = 0; }
+  // The next record, uninitialised.
+  T& push() {
+    if (size_ == cap_) spill();
+    return data_[size_++];
+  }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  std::span<T> items() { return std::span<T>(data_, size_); }
+  // Allocates the list in the arena; not for an empty list.
+  T* keep(Arena& arena) {
+    T* out = arena.make_array<T>(size_);
+    if (out != data_) {
+      assert(data_ == spill_.data());
+      std::memcpy(static_cast<void*>(out), data_, size_ * sizeof(T));
+    }
+    return out;
+  }
+
+ private:
+  void spill() {
+    std::vector<T> bigger(std::max<std::size_t>(16, 2 * cap_));
+    if (size_ != 0) std::memcpy(static_cast<void*>(bigger.data()), data_, size_ * sizeof(T));
+    spill_ = std::move(bigger);
+    data_ = spill_.data();
+    cap_ = spill_.size();
+  }
+
+  T* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t cap_ = 0;
+  std::vector<T> spill_;
+};
+
+}  // namespace edgar::xml
