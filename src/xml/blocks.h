@@ -39,10 +39,11 @@ struct Ops {
   static V eq(V v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
   // Control bytes and bytes >= 0x80, which are negative as signed bytes.
   static V control_or_high(V v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)); }
-  // ASCII bytes from lo to hi.
+  // ASCII bytes from lo to hi: shifted so that lo becomes -128, they are
+  // the signed bytes below -128 + (hi - lo + 1).
   static V range(V v, char lo, char hi) {
-    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(static_cast<char>(lo - 1))),
-                         _mm_cmplt_epi8(v, _mm_set1_epi8(static_cast<char>(hi + 1))));
+    V shifted = _mm_add_epi8(v, _mm_set1_epi8(static_cast<char>(0x80 - lo)));
+    return _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + (hi - lo + 1))));
   }
   static V lower(V v) { return _mm_or_si128(v, _mm_set1_epi8(0x20)); }
   static V any(V a, V b) { return _mm_or_si128(a, b); }
@@ -162,8 +163,9 @@ inline const char* name_end(const char* p, const char* end) {
   return find(
       p, end,
       [](V v) {
-        V plain = Ops::any(Ops::any(Ops::range(Ops::lower(v), 'a', 'z'), Ops::range(v, '0', '9')),
-                           Ops::any(Ops::range(v, '-', '.'), Ops::eq(v, '_')));
+        // '-', '.' and the digits are one range but for '/'.
+        V plain = Ops::any(Ops::any(Ops::range(Ops::lower(v), 'a', 'z'), Ops::but(Ops::range(v, '-', '9'), Ops::eq(v, '/'))),
+                           Ops::eq(v, '_'));
         return Ops::flip(plain);
       },
       [](unsigned char c) { return !chars::kPlainName[c]; });

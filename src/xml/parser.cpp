@@ -418,12 +418,10 @@ class Parser {
   // them. Their namespaces are resolved once the tag is read: ns_ holds
   // null until then.
   ArenaTail<Attribute> attrs_;
-  // Whether one of them has a prefix, and a bit for each of their local
-  // names (by length and last byte): two attributes with the same bit may
-  // have the same name; without such a pair there is nothing to check.
+  // Whether one of them has a prefix, and whether two of their local names
+  // share a length and last byte (only then may two be the same).
   bool attr_prefixed_ = false;
   bool attr_maybe_duplicate_ = false;
-  std::uint64_t attr_names_ = 0;
   std::vector<NamespaceDecl> decls_;
   std::vector<Binding> bindings_;
   // Keyed hashes: prefixes, URIs and attribute names come from the document,
@@ -971,23 +969,29 @@ EDGAR_XML_STEP bool Parser::parse_first_text(const char* p, std::string_view qna
 bool Parser::parse_attributes(const char*& p, bool& empty) {
   attrs_.start(doc_.arena_);
   decls_.clear();
-  attr_prefixed_ = false;
-  attr_maybe_duplicate_ = false;
-  attr_names_ = 0;
+  // Kept in registers while the tag is read.
+  std::uint32_t prefixed = 0;
+  std::uint64_t names = 0;
+  std::uint64_t clashes = 0;
+  auto done = [&]() {
+    attr_prefixed_ = prefixed != 0;
+    attr_maybe_duplicate_ = clashes != 0;
+    return true;
+  };
   for (;;) {
     const char* ws = p;
     p = skip_spaces(p, end_);
     if (p == end_) return fail_eos();
     if (*p == '>') {
       ++p;
-      return true;
+      return done();
     }
     if (*p == '/') {
       if (p + 1 == end_) return fail_eos();
       if (p[1] != '>') return fail_expected(p + 1, "'>'");
       p += 2;
       empty = true;
-      return true;
+      return done();
     }
     if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
     const char* at = p;
@@ -1020,13 +1024,14 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     a.value_ = value.data();
     a.ns_ = nullptr;
     // Every text is shorter than the document, whose length fits 32 bits.
+    auto prefix_size = static_cast<std::uint32_t>(local.data() - at);
     a.qname_size_ = static_cast<std::uint32_t>(name_end - at);
-    a.prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
+    a.prefix_size_ = prefix_size;
     a.value_size_ = static_cast<std::uint32_t>(value.size());
-    attr_prefixed_ |= !prefix.empty();
+    prefixed |= prefix_size;
     std::uint64_t bit = std::uint64_t{1} << ((local.size() + static_cast<unsigned char>(local.back())) & 63);
-    attr_maybe_duplicate_ |= (attr_names_ & bit) != 0;
-    attr_names_ |= bit;
+    clashes |= names & bit;
+    names |= bit;
   }
 }
 
