@@ -19,6 +19,8 @@ struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
     converter_ = &to;
     return *this;
   }
+  // Each holding is made into JavaScript values as it is read.
+  bool reads_in_windows() const override { return true; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 
  private:

@@ -4,21 +4,25 @@
 
 namespace edgar::xml {
 
-std::string position_at(std::string_view text, std::size_t offset) {
+void Position::advance(std::string_view bytes) {
+  // Lines by LF bytes; the column restarts after the last one.
+  std::size_t last_lf = bytes.rfind('\n');
+  std::string_view tail = bytes;
+  if (last_lf != std::string_view::npos) {
+    for (std::size_t i = 0; i <= last_lf; ++i) line += bytes[i] == '\n';
+    column = 1;
+    tail = bytes.substr(last_lf + 1);
+  }
+  for (char c : tail) column += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+Position document_position(std::string_view text, std::size_t offset) {
   if (offset > text.size()) offset = text.size();
   std::size_t i = text.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
   if (offset < i) i = offset;
-  std::size_t line = 1, column = 1;
-  for (; i < offset; ++i) {
-    auto c = static_cast<unsigned char>(text[i]);
-    if (c == '\n') {
-      ++line;
-      column = 1;
-    } else if ((c & 0xC0) != 0x80) {
-      ++column;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(column);
+  Position p;
+  p.advance(text.substr(i, offset - i));
+  return p;
 }
 
 std::string quote_char(const char* p, const char* end) {
