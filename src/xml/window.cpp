@@ -6,11 +6,15 @@
 namespace edgar::xml {
 
 std::size_t StringSource::read(char* out, std::size_t room) {
-  std::size_t n = std::min({room, piece_, text_.size() - next_});
-  // Not within a UTF-8 sequence: back to the lead byte of the one cut, if
-  // there is one (bytes that are not UTF-8 are cut anywhere).
+  // A piece ends at a character boundary: past the sequence that its size
+  // would cut, or before it when the room is too small (bytes that are not
+  // UTF-8 end a piece anywhere).
   auto continues = [&](std::size_t i) { return (static_cast<unsigned char>(text_[next_ + i]) & 0xC0) == 0x80; };
-  if (next_ + n < text_.size()) {
+  const std::size_t left = text_.size() - next_;
+  std::size_t n = std::min(piece_, left);
+  for (std::size_t i = 0; i < 3 && n < left && continues(n); ++i) ++n;
+  if (n > room) {
+    n = room;
     std::size_t cut = n;
     while (cut > 0 && n - cut < 3 && continues(cut)) --cut;
     if (!continues(cut)) n = cut;
