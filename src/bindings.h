@@ -31,6 +31,8 @@ struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
 struct XbrlBinding final : StreamBinding {
   xbrl::XbrlReader reader;
   xml::RootChildReader& child_reader(Converter&) override { return reader; }
+  // The reader copies the texts it keeps.
+  bool reads_in_windows() const override { return true; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 
