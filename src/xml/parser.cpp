@@ -46,6 +46,10 @@ constexpr std::size_t kMaxNamespaces = 0x10000;
 // system after each call and faulted in again by the next.
 constexpr std::size_t kFirstBlock = 4 * 1024;
 constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
+// A child of the root that runs into the window's end is parsed again on a
+// window this many times the text from its boundary: a child far larger
+// than the window is parsed about 4/3 times in all.
+constexpr std::size_t kWindowGrowth = 4;
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
@@ -268,8 +272,8 @@ class Parser {
   // Read in windows, each child of the root is parsed from the boundary
   // before it, the window refilled there; when the parse runs into the
   // window's end, it goes back to the boundary and takes the child again
-  // on a window twice as large. A child that closes within the window was
-  // read exactly as it would have been from the whole text, and a fault is
+  // on a larger window. A child that closes within the window was read
+  // exactly as it would have been from the whole text, and a fault is
   // reported only once the window reaches the end of the text.
   void take_boundary();
   void back_to_boundary();
@@ -656,7 +660,7 @@ void Parser::back_to_boundary() {
   release_child();
   error_.clear();
   const char* at = boundary_.at;
-  set_text(window_->refill(at, 2 * static_cast<std::size_t>(end_ - at)));
+  set_text(window_->refill(at, kWindowGrowth * static_cast<std::size_t>(end_ - at)));
   boundary_.at = p_;
 }
 
