@@ -1,7 +1,9 @@
 #include "xml/window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace edgar::xml {
 
@@ -24,6 +26,8 @@ std::size_t StringSource::read(char* out, std::size_t room) {
   return n;
 }
 
+void Window::Free::operator()(char* p) const noexcept { std::free(p); }
+
 Window::Window(TextSource& source, std::size_t size) : source_(source), size_wanted_(std::max(size, kMinRoom)) {
   refill(nullptr, size_wanted_);
 }
@@ -41,14 +45,23 @@ const char* Window::refill(const char* from, std::size_t want) {
     }
   }
   const std::size_t capacity = std::max({want, keep + kMinRoom, size_wanted_});
-  if (capacity > capacity_ || (head_kept_ && head_ == nullptr && drop > 0)) {
-    std::unique_ptr<char[]> fresh(new char[capacity]);
+  if (head_kept_ && head_ == nullptr && (drop > 0 || capacity > capacity_)) {
+    // The head stays where it is; the window moves to a buffer of its own.
+    Buffer fresh(static_cast<char*>(std::malloc(capacity)));
+    if (fresh == nullptr) throw std::bad_alloc();
     if (keep > 0) std::memcpy(fresh.get(), data_ + drop, keep);
-    if (head_kept_ && head_ == nullptr) head_ = std::move(buffer_);
+    head_ = std::move(buffer_);
     buffer_ = std::move(fresh);
     capacity_ = capacity;
-  } else if (drop > 0 && keep > 0) {
-    std::memmove(buffer_.get(), data_ + drop, keep);
+  } else {
+    if (drop > 0 && keep > 0) std::memmove(buffer_.get(), data_ + drop, keep);
+    if (capacity > capacity_) {
+      char* grown = static_cast<char*>(std::realloc(buffer_.get(), capacity));
+      if (grown == nullptr) throw std::bad_alloc();
+      (void)buffer_.release();
+      buffer_.reset(grown);
+      capacity_ = capacity;
+    }
   }
   data_ = buffer_.get();
   size_ = keep;

@@ -74,10 +74,17 @@ class Window {
   std::string position(const char* at) const;
 
  private:
+  // Buffers from malloc: a large one grows by realloc, which moves its
+  // pages rather than holding them twice.
+  struct Free {
+    void operator()(char* p) const noexcept;
+  };
+  using Buffer = std::unique_ptr<char, Free>;
+
   TextSource& source_;
   std::size_t size_wanted_;
-  std::unique_ptr<char[]> buffer_;
-  std::unique_ptr<char[]> head_;  // the first buffer, once the window has left it
+  Buffer buffer_;
+  Buffer head_;  // the first buffer, once the window has left it
   bool head_kept_ = false;
   char* data_ = nullptr;
   std::size_t size_ = 0;
