@@ -9,15 +9,16 @@ const path = require('node:path');
 const { startPool } = require('../bin/lib/pool');
 
 // A stand-in worker: answers a batch after the longest task.ms with the
-// tasks' files; a task named "die" stops the thread, "fatal" reports a
+// tasks' files; a task named "die" stops the process, "fatal" reports a
 // broken install.
 const FAKE = `
-const { parentPort } = require('node:worker_threads');
-parentPort.on('message', ({ id, tasks }) => {
+const { serve, sendSync } = require(${JSON.stringify(path.join(__dirname, '..', 'bin', 'lib', 'frames.js'))});
+sendSync(1, { ready: true });
+serve(({ id, tasks }) => {
   if (tasks.some((t) => t.file === 'die')) process.exit(3);
-  if (tasks.some((t) => t.file === 'fatal')) return parentPort.postMessage({ fatal: 'cannot load' });
+  if (tasks.some((t) => t.file === 'fatal')) return { fatal: 'cannot load' };
   const ms = Math.max(...tasks.map((t) => t.ms));
-  setTimeout(() => parentPort.postMessage({ id, result: tasks.map((t) => t.file) }), ms);
+  setTimeout(() => sendSync(1, { id, result: tasks.map((t) => t.file) }), ms);
 });`;
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-pool-'));
@@ -40,7 +41,6 @@ function batches(tasks, per, onNext = () => {}) {
 const common = {
   failed: (tasks, error) => tasks.map((t) => `${t.file}:${error.code}`),
   merge: (parts) => parts.flat(),
-  workerData: {},
   worker,
 };
 

@@ -134,7 +134,7 @@ async function run(argv, io) {
         merge: mergeResults,
         size: Math.max(1, size),
         window: Math.max(16, size * 4),
-        workerData: { format },
+        args: [format],
         inline: (tasks) => runBatch(tasks, format),
       });
       const inputs = expandPaths(opts.paths);

@@ -1,0 +1,105 @@
+'use strict';
+// Messages between the command and its worker processes, over the workers'
+// standard input and output. A frame is a JSON header and a body of bytes,
+// prefixed by their lengths (two 32-bit little-endian numbers); every
+// Uint8Array in a message (archive members to read, output made) travels
+// in the body, as it is, and is a Buffer again on the other side.
+
+const fs = require('node:fs');
+
+const PREFIX = 8;
+const BYTES = '$bytes';
+
+/** The frame of a message: any JSON-able value whose bytes are Uint8Arrays. */
+function frame(message) {
+  const parts = [];
+  let bodySize = 0;
+  const json = JSON.stringify(message, function replace(key, value) {
+    const original = this[key];
+    if (!(original instanceof Uint8Array)) return value;
+    parts.push(original);
+    bodySize += original.length;
+    return { [BYTES]: original.length };
+  });
+  const headSize = Buffer.byteLength(json);
+  const out = Buffer.allocUnsafe(PREFIX + headSize + bodySize);
+  out.writeUInt32LE(headSize, 0);
+  out.writeUInt32LE(bodySize, 4);
+  out.write(json, PREFIX);
+  let at = PREFIX + headSize;
+  for (const p of parts) {
+    out.set(p, at);
+    at += p.length;
+  }
+  return out;
+}
+
+function unpack(bytes, headSize) {
+  let at = headSize;
+  return JSON.parse(bytes.toString('utf8', 0, headSize), (key, value) => {
+    if (value === null || typeof value !== 'object' || value[BYTES] === undefined) return value;
+    const part = bytes.subarray(at, at + value[BYTES]);
+    at += value[BYTES];
+    return part;
+  });
+}
+
+/** Collects the chunks of a stream into messages: push(chunk) returns those completed. */
+class FrameReader {
+  constructor() {
+    this.chunks = [];
+    this.size = 0;
+    this.headSize = -1; // of the frame under way, once its prefix is read
+    this.need = PREFIX; // bytes that the next step waits for
+  }
+
+  take(n) {
+    const all = this.chunks.length === 1 ? this.chunks[0] : Buffer.concat(this.chunks, this.size);
+    const rest = all.subarray(n);
+    this.chunks = rest.length > 0 ? [rest] : [];
+    this.size = rest.length;
+    return all.subarray(0, n);
+  }
+
+  push(chunk) {
+    this.chunks.push(chunk);
+    this.size += chunk.length;
+    const messages = [];
+    while (this.size >= this.need) {
+      if (this.headSize < 0) {
+        const prefix = this.take(PREFIX);
+        this.headSize = prefix.readUInt32LE(0);
+        this.need = this.headSize + prefix.readUInt32LE(4);
+      } else {
+        messages.push(unpack(this.take(this.need), this.headSize));
+        this.headSize = -1;
+        this.need = PREFIX;
+      }
+    }
+    return messages;
+  }
+}
+
+/** Writes a message to a file descriptor, waiting for it to be taken. */
+function sendSync(fd, message) {
+  const bytes = frame(message);
+  for (let at = 0; at < bytes.length;) at += fs.writeSync(fd, bytes, at, bytes.length - at);
+}
+
+/**
+ * The worker's side: handle(message) for every message read from standard
+ * input; what it returns (when not undefined) is sent back on standard
+ * output. The process ends when its standard input does.
+ */
+function serve(handle) {
+  const reader = new FrameReader();
+  process.stdin.on('data', (chunk) => {
+    for (const message of reader.push(chunk)) {
+      const answer = handle(message);
+      if (answer !== undefined) sendSync(1, answer);
+    }
+  });
+  process.stdin.on('end', () => process.exit(0));
+}
+
+module.exports = { frame, FrameReader, sendSync, serve };
