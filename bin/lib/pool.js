@@ -27,8 +27,8 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * worker: the worker script, run as `node WORKER ...args`, which answers
  * each { id, tasks } with { id, result } (frames.js serve()) once it has
  * reported { ready }, or reports { fatal }; inline(tasks): the result of a
- * batch read on the main thread, used until a worker is ready (none when
- * not given).
+ * batch read on the main thread until a worker is ready, or null to leave
+ * the batch to a worker (none when not given).
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery under way.
@@ -108,8 +108,9 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           const id = sent++;
           const batch = { id, tag: id, tasks };
           const to = freeWorker(false);
-          if (to === null && helping) {
-            complete(batch, inline(tasks));
+          const result = to === null && helping ? inline(tasks) : null;
+          if (result !== null) {
+            complete(batch, result);
             // Let the workers' messages in before the next one.
             await new Promise((resolve) => setImmediate(resolve));
           } else if (to !== null) {
