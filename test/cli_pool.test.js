@@ -95,3 +95,23 @@ test('stop() ends the run after the delivery under way', async () => {
   await pool.done;
   assert.deepEqual(delivered, tasks.slice(0, 10).map((t) => t.file));
 });
+
+test('messages and their bytes come through a stream cut anywhere', () => {
+  const { frame, FrameReader } = require('../bin/lib/frames');
+  const messages = [
+    { ready: true },
+    { id: 0, tasks: [{ file: 'a.xml', data: Buffer.from('<a>é</a>') }, { file: 'b.xml', data: new Uint8Array(0) }] },
+    { id: 1, result: { segments: [{ sheet: 'jsonl', text: Buffer.from('{"x":1}\n'), files: ['a.xml'] }], failures: [] } },
+  ];
+  const stream = Buffer.concat(messages.map(frame));
+  const toPlain = (m) => JSON.parse(JSON.stringify(m, function bytes(k, v) {
+    return this[k] instanceof Uint8Array ? `bytes ${Buffer.from(this[k]).toString('hex')}` : v;
+  }));
+  for (const size of [1, 3, 8, 13, stream.length]) {
+    const reader = new FrameReader();
+    const got = [];
+    for (let at = 0; at < stream.length; at += size) got.push(...reader.push(stream.subarray(at, at + size)));
+    assert.deepEqual(got.map(toPlain), messages.map(toPlain), `chunks of ${size} bytes`);
+    assert.ok(Buffer.isBuffer(got[1].tasks[0].data));
+  }
+});

@@ -44,36 +44,41 @@ function unpack(bytes, headSize) {
   });
 }
 
-/** Collects the chunks of a stream into messages: push(chunk) returns those completed. */
+/**
+ * Collects the chunks of a stream into messages: push(chunk) returns those
+ * completed. A frame's bytes are copied once, into a buffer of its size,
+ * as they come.
+ */
 class FrameReader {
   constructor() {
-    this.chunks = [];
-    this.size = 0;
-    this.headSize = -1; // of the frame under way, once its prefix is read
-    this.need = PREFIX; // bytes that the next step waits for
-  }
-
-  take(n) {
-    const all = this.chunks.length === 1 ? this.chunks[0] : Buffer.concat(this.chunks, this.size);
-    const rest = all.subarray(n);
-    this.chunks = rest.length > 0 ? [rest] : [];
-    this.size = rest.length;
-    return all.subarray(0, n);
+    this.prefix = Buffer.alloc(PREFIX);
+    this.filled = 0; // bytes of the prefix, then of the frame, read so far
+    this.frame = null; // the frame under way, once its prefix is read
+    this.headSize = 0;
   }
 
   push(chunk) {
-    this.chunks.push(chunk);
-    this.size += chunk.length;
     const messages = [];
-    while (this.size >= this.need) {
-      if (this.headSize < 0) {
-        const prefix = this.take(PREFIX);
-        this.headSize = prefix.readUInt32LE(0);
-        this.need = this.headSize + prefix.readUInt32LE(4);
-      } else {
-        messages.push(unpack(this.take(this.need), this.headSize));
-        this.headSize = -1;
-        this.need = PREFIX;
+    let at = 0;
+    while (at < chunk.length) {
+      if (this.frame === null) {
+        const n = Math.min(PREFIX - this.filled, chunk.length - at);
+        chunk.copy(this.prefix, this.filled, at, at + n);
+        this.filled += n;
+        at += n;
+        if (this.filled < PREFIX) break;
+        this.headSize = this.prefix.readUInt32LE(0);
+        this.frame = Buffer.allocUnsafeSlow(this.headSize + this.prefix.readUInt32LE(4));
+        this.filled = 0;
+      }
+      const n = Math.min(this.frame.length - this.filled, chunk.length - at);
+      chunk.copy(this.frame, this.filled, at, at + n);
+      this.filled += n;
+      at += n;
+      if (this.filled === this.frame.length) {
+        messages.push(unpack(this.frame, this.headSize));
+        this.frame = null;
+        this.filled = 0;
       }
     }
     return messages;
