@@ -97,13 +97,14 @@ test('stop() ends the run after the delivery under way', async () => {
 });
 
 test('messages and their bytes come through a stream cut anywhere', () => {
-  const { frame, FrameReader } = require('../bin/lib/frames');
+  const { frame, FrameReader, Utf8 } = require('../bin/lib/frames');
   const messages = [
     { ready: true },
     { id: 0, tasks: [{ file: 'a.xml', data: Buffer.from('<a>é</a>') }, { file: 'b.xml', data: new Uint8Array(0) }] },
     { id: 1, result: { segments: [{ sheet: 'jsonl', text: Buffer.from('{"x":1}\n'), files: ['a.xml'] }], failures: [] } },
   ];
-  const stream = Buffer.concat(messages.map(frame));
+  const stream = Buffer.concat([...messages.map(frame), frame({ text: new Utf8('{"name":"Société"}\n') })]);
+  messages.push({ text: Buffer.from('{"name":"Société"}\n') });
   const toPlain = (m) => JSON.parse(JSON.stringify(m, function bytes(k, v) {
     return this[k] instanceof Uint8Array ? `bytes ${Buffer.from(this[k]).toString('hex')}` : v;
   }));

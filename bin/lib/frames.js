@@ -2,24 +2,37 @@
 // Messages between the command and its worker processes, over the workers'
 // standard input and output. A frame is a JSON header and a body of bytes,
 // prefixed by their lengths (two 32-bit little-endian numbers); every
-// Uint8Array in a message (archive members to read, output made) travels
-// in the body, as it is, and is a Buffer again on the other side.
+// Uint8Array or Utf8 text in a message (archive members to read, output
+// made) travels in the body, as it is, and is a Buffer on the other side.
 
 const fs = require('node:fs');
 
 const PREFIX = 8;
 const BYTES = '$bytes';
 
-/** The frame of a message: any JSON-able value whose bytes are Uint8Arrays. */
+/** Text to send as UTF-8 bytes, written straight into the frame. */
+class Utf8 {
+  constructor(text) {
+    this.text = text;
+  }
+}
+
+/**
+ * The frame of a message: any JSON-able value whose bytes are Uint8Arrays
+ * or Utf8 texts.
+ */
 function frame(message) {
   const parts = [];
   let bodySize = 0;
   const json = JSON.stringify(message, function replace(key, value) {
     const original = this[key];
-    if (!(original instanceof Uint8Array)) return value;
+    let size;
+    if (original instanceof Uint8Array) size = original.length;
+    else if (original instanceof Utf8) size = Buffer.byteLength(original.text);
+    else return value;
     parts.push(original);
-    bodySize += original.length;
-    return { [BYTES]: original.length };
+    bodySize += size;
+    return { [BYTES]: size };
   });
   const headSize = Buffer.byteLength(json);
   const out = Buffer.allocUnsafe(PREFIX + headSize + bodySize);
@@ -28,8 +41,12 @@ function frame(message) {
   out.write(json, PREFIX);
   let at = PREFIX + headSize;
   for (const p of parts) {
-    out.set(p, at);
-    at += p.length;
+    if (p instanceof Utf8) {
+      at += out.write(p.text, at);
+    } else {
+      out.set(p, at);
+      at += p.length;
+    }
   }
   return out;
 }
@@ -107,4 +124,4 @@ function serve(handle) {
   process.stdin.on('end', () => process.exit(0));
 }
 
-module.exports = { frame, FrameReader, sendSync, serve };
+module.exports = { frame, FrameReader, sendSync, serve, Utf8 };

@@ -5,7 +5,7 @@
 // threads of one process: threads that allocate and free heaps of many
 // megabytes contend in the kernel for the address space they share.
 
-const { sendSync, serve } = require('./frames');
+const { sendSync, serve, Utf8 } = require('./frames');
 const { runBatch } = require('./batch');
 
 // The command handles the signals and ends its workers; a Ctrl-C at a
@@ -23,6 +23,6 @@ sendSync(1, { ready: true });
 const format = process.argv[2];
 serve(({ id, tasks }) => {
   const result = runBatch(tasks, format);
-  for (const s of result.segments) s.text = Buffer.from(s.text);
+  for (const s of result.segments) s.text = new Utf8(s.text);
   return { id, result };
 });
