@@ -102,10 +102,18 @@ class FrameReader {
   }
 }
 
-/** Writes a message to a file descriptor, waiting for it to be taken. */
+/**
+ * The worker's side: writes a message to the command, waiting for it to be
+ * taken; ends the process quietly when the command has gone.
+ */
 function sendSync(fd, message) {
   const bytes = frame(message);
-  for (let at = 0; at < bytes.length;) at += fs.writeSync(fd, bytes, at, bytes.length - at);
+  try {
+    for (let at = 0; at < bytes.length;) at += fs.writeSync(fd, bytes, at, bytes.length - at);
+  } catch (err) {
+    if (err.code === 'EPIPE') process.exit(0);
+    throw err;
+  }
 }
 
 /**

@@ -48,10 +48,17 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     let flushing = false;
     let finished = false;
 
+    // Workers end with the pool, and with this process however it ends.
+    const end = () => {
+      for (const w of workers) w.kill('SIGKILL');
+    };
+    process.on('exit', end);
+
     function finish(err) {
       if (finished) return;
       finished = true;
-      for (const w of workers) w.kill('SIGKILL');
+      end();
+      process.off('exit', end);
       if (err) reject(err);
       else resolve();
     }
