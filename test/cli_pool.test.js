@@ -116,3 +116,22 @@ test('messages and their bytes come through a stream cut anywhere', () => {
     assert.ok(Buffer.isBuffer(got[1].tasks[0].data));
   }
 });
+
+test('where no worker process can start, the main thread reads every batch itself', async (t) => {
+  const broken = path.join(dir, 'broken.js');
+  fs.writeFileSync(broken, 'process.exit(1);');
+  const tasks = Array.from({ length: 12 }, (_, i) => ({ file: `f${i}`, ms: 1 }));
+  for (const [name, inline] of [
+    ['small batches', (ts) => ts.map((x) => `${x.file}:inline`)],
+    ['batches left to workers', (ts, only) => (only ? ts.map((x) => `${x.file}:inline`) : null)],
+  ]) {
+    await t.test(name, async () => {
+      const delivered = [];
+      const pool = startPool({ ...common, worker: broken, next: batches(tasks, 2), deliver: (r) => { delivered.push(...r); }, size: 3, window: 4, inline });
+      await pool.done;
+      assert.deepEqual(delivered, tasks.map((x) => `${x.file}:inline`));
+    });
+  }
+  await t.test('without a main-thread reader the run ends with the error', () =>
+    assert.rejects(startPool({ ...common, worker: broken, next: batches(tasks, 2), deliver: () => {}, size: 2, window: 4 }).done, /could not start/));
+});

@@ -26,9 +26,10 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * of a batch's parts; size: number of workers; window: batches out at once;
  * worker: the worker script, run as `node WORKER ...args`, which answers
  * each { id, tasks } with { id, result } (frames.js serve()) once it has
- * reported { ready }, or reports { fatal }; inline(tasks): the result of a
- * batch read on the main thread until a worker is ready, or null to leave
- * the batch to a worker (none when not given).
+ * reported { ready }, or reports { fatal }; inline(tasks, only): the result
+ * of a batch read on the main thread until a worker is ready, or null to
+ * leave the batch to a worker, which `only` (no worker left) forbids (none
+ * when not given).
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery under way.
@@ -93,6 +94,12 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       try {
         for (;;) {
           if (finished) return;
+          if (retry.length > 0 && workers.length === 0) {
+            const batch = retry.shift();
+            complete(batch, inline(batch.tasks, true));
+            await new Promise((resolve) => setImmediate(resolve));
+            continue;
+          }
           if (retry.length > 0) {
             const w = freeWorker(true);
             if (w === null) return;
@@ -115,7 +122,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           const id = sent++;
           const batch = { id, tag: id, tasks };
           const to = freeWorker(false);
-          const result = to === null && helping ? inline(tasks) : null;
+          const result = to === null && helping ? inline(tasks, workers.length === 0) : null;
           if (result !== null) {
             complete(batch, result);
             // Let the workers' messages in before the next one.
@@ -164,8 +171,9 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       else fill();
     }
 
+    let unstartable = false; // no worker process can be started here
     function spawn() {
-      if (finished) return;
+      if (finished || unstartable) return;
       const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio: ['pipe', 'pipe', 'inherit'] });
       workers.push(w);
       held.set(w, []);
@@ -190,12 +198,19 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       w.stdin.on('error', () => {});
       // A worker that dies takes only its own batches down: a batch of
       // several tasks is tried again one task at a time, so that only the
-      // task that stops a worker fails. One that cannot even start ends
-      // the run, rather than be started again and again.
+      // task that stops a worker fails. One that cannot even start is not
+      // started again and again: with none started yet, the main thread
+      // reads every batch itself (where the system will not start this
+      // Node.js as a program of its own), or else the run ends.
       const gone = (err) => {
         if (finished || !held.has(w)) return;
-        if (!ready.has(w)) return finish(new Error(`a worker process could not start: ${err.message}`));
-        lost(w, err);
+        if (ready.has(w)) return lost(w, err);
+        if (ready.size > 0 || inline === null) return finish(new Error(`a worker process could not start: ${err.message}`));
+        unstartable = true;
+        retry.push(...held.get(w));
+        held.delete(w);
+        workers.splice(workers.indexOf(w), 1);
+        fill();
       };
       w.on('error', gone);
       // 'close' comes after the last of its output has been read.

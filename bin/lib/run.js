@@ -157,7 +157,7 @@ async function run(argv, io) {
         size: Math.max(1, size),
         window: Math.max(16, size * 4),
         args: [format],
-        inline: (tasks) => (inlineBytes(tasks) <= INLINE_BYTES ? runBatch(tasks, format) : null),
+        inline: (tasks, only) => (only || inlineBytes(tasks) <= INLINE_BYTES ? runBatch(tasks, format) : null),
       });
       const inputs = expandPaths(opts.paths);
       const source = tasksOf(inputs, { kind: opts.kind, stdin });
