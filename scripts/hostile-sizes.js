@@ -175,6 +175,26 @@ CASES['xbrl-instance-footnotes'] = {
   },
 };
 
+// The command line's XBRL sheet repeats a context's members on each row of
+// its facts: a small instance could ask for more text than a string holds,
+// and fails on its own instead of stopping its worker.
+CASES['xbrl-sheet-members'] = {
+  what: 'XBRL sheet of 20,000 facts on one context of 5,000 members (a 2 MB instance)',
+  all: () => {
+    const { parseXbrlInstance } = require('../xbrl');
+    const { formatRecords } = require('../bin/lib/format');
+    const members = Array.from({ length: 5000 }, (_, i) => `<d:explicitMember dimension="a:Axis${i}">a:Member${i}</d:explicitMember>`);
+    const facts = Array.from({ length: 20000 }, (_, i) => `<a:Revenues contextRef="c">${i}</a:Revenues>`);
+    const xml = '<x:xbrl xmlns:x="http://www.xbrl.org/2003/instance" xmlns:d="http://xbrl.org/2006/xbrldi" xmlns:a="http://example.com/a">' +
+      `<x:context id="c"><x:entity><x:identifier scheme="s">1</x:identifier><x:segment>${members.join('')}</x:segment></x:entity>` +
+      `<x:period><x:instant>2024-09-28</x:instant></x:period></x:context>${facts.join('')}</x:xbrl>`;
+    const record = { file: 'members.xml', kind: 'xbrl', result: parseXbrlInstance(xml) };
+    assert.deepEqual(formatRecords([record], 'csv'), []);
+    assert.equal(record.error.code, 'SheetTooLarge');
+    assert.match(record.error.message, /longer than a JavaScript string can hold/);
+  },
+};
+
 // Shapes that cost a careless parser more than their size: nesting depth
 // (recursion) and attributes on one element (the duplicate check).
 CASES['deep-nesting'] = {

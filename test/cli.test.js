@@ -146,13 +146,14 @@ test('--csv writes one row per XBRL fact, with its context flattened', () => {
   const r = cli(['--csv', EX('xbrl.xml')]);
   assert.equal(r.code, 0, r.stderr);
   const rows = parseCsv(r.stdout);
-  assert.deepEqual(rows[0], ['file', 'concept', 'value', 'decimals', 'unit', 'entity', 'segments', 'instant', 'startDate', 'endDate', 'accessionNumber']);
+  assert.deepEqual(rows[0], ['file', 'concept', 'value', 'decimals', 'unit', 'entity', 'segments', 'instant', 'startDate', 'endDate', 'accessionNumber',
+    'contextRef', 'typedMembers', 'scenarioMembers', 'text']);
   const { facts } = edgar.parseXbrl(read(EX('xbrl.xml')));
   assert.equal(rows.length, 1 + facts.length);
   const byConcept = (c, n = 0) => rows.filter((row) => row[1] === c)[n];
   assert.deepEqual(byConcept('Revenues', 1), [
     EX('xbrl.xml'), 'Revenues', '131700000', '-5', 'iso4217:USD', '0001764925',
-    'ProductOrServiceAxis=IndustrialArmsMember', '', '2024-12-29', '2025-03-29', '',
+    'ProductOrServiceAxis=IndustrialArmsMember', '', '2024-12-29', '2025-03-29', '', 'c-3', '', '', '131700000',
   ]);
   assert.deepEqual(byConcept('EarningsPerShareBasic').slice(2, 5), ['-0.17', '2', 'iso4217:USD/shares']);
   assert.deepEqual(byConcept('AmendmentFlag').slice(2, 5), ['false', '', '']);

@@ -74,6 +74,18 @@ test('every sheet of the corpus in one pass, and the corpus as a feed archive', 
     assert.equal(rows('ownership'), results('ownership').reduce((n, r) => n + entries(r), 0));
     assert.equal(rows('xbrl'), results('xbrl').reduce((n, r) => n + r.facts.length, 0));
 
+    // The XBRL sheet is read from the whole instance; its columns up to the
+    // accession number are those written from parseXbrl's facts, with the
+    // dates trimmed (one filing writes them on lines of their own).
+    const [header, ...xbrlRows] = parseCsv(fs.readFileSync(path.join(dir, 'sheets', 'xbrl.csv'), 'utf8'));
+    const trim = (v) => (v === undefined ? '' : v.trim());
+    const fromFacts = records.filter((r) => r.kind === 'xbrl' && r.result).flatMap(({ file, result }) => result.facts.map((f) => [
+      file, f.concept, String(f.value), f.decimals ?? '', f.unit ?? '', f.context.entity,
+      f.context.segments.map((m) => `${m.dimension}=${m.member}`).join(';'),
+      trim(f.context.period.instant), trim(f.context.period.startDate), trim(f.context.period.endDate), '',
+    ]));
+    assert.deepEqual(xbrlRows.map((r) => r.slice(0, header.indexOf('accessionNumber') + 1)), fromFacts);
+
     // The ownership folder as a gzipped tar gives the folder's records.
     const folder = path.join(CORPUS, 'ownership');
     const names = fs.readdirSync(folder).filter((n) => n.endsWith('.xml')).sort();

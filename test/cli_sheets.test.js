@@ -133,3 +133,44 @@ test('--csv -o FILE writes one sheet, as standard output does', () => {
   assert.equal(fs.readFileSync(file, 'utf8'), run(['--csv', at('form4.xml'), at('form4-two-owners.xml')]).stdout);
   assert.equal(parseCsv(fs.readFileSync(file, 'utf8')).length, 1 + 10);
 });
+
+test('the XBRL sheet: context id, typed and scenario members, and the text a number was read from', () => {
+  const file = path.join(dir, 'typed.xml');
+  fs.writeFileSync(file, `<?xml version="1.0"?>
+<x:xbrl xmlns:x="http://www.xbrl.org/2003/instance" xmlns:d="http://xbrl.org/2006/xbrldi" xmlns:iso4217="http://www.xbrl.org/2003/iso4217"
+  xmlns:dei="http://xbrl.sec.gov/dei/2024" xmlns:us-gaap="http://fasb.org/us-gaap/2024" xmlns:my="http://example.com/my">
+  <x:context id="plain"><x:entity><x:identifier scheme="http://www.sec.gov/CIK">0000320193</x:identifier></x:entity>
+    <x:period><x:instant>
+      2025-03-29
+    </x:instant></x:period></x:context>
+  <x:context id="dims"><x:entity><x:identifier scheme="http://www.sec.gov/CIK">0000320193</x:identifier>
+    <x:segment><d:explicitMember dimension="us-gaap:StatementBusinessSegmentsAxis">my:AmericasMember</d:explicitMember>
+      <d:typedMember dimension="us-gaap:StartDateAxis"><us-gaap:StartDateAxis.domain> 2026-03-29 </us-gaap:StartDateAxis.domain></d:typedMember></x:segment></x:entity>
+    <x:period><x:startDate>2025-01-01</x:startDate><x:endDate>2025-03-29</x:endDate></x:period>
+    <x:scenario><d:explicitMember dimension="my:ScenarioAxis">my:ForecastMember</d:explicitMember>
+      <d:typedMember dimension="my:LenderAxis"><my:Lender>Bank A; Bank \\ B</my:Lender></d:typedMember></x:scenario></x:context>
+  <x:unit id="usd"><x:measure>iso4217:USD</x:measure></x:unit>
+  <dei:EntityCentralIndexKey contextRef="plain">0000320193</dei:EntityCentralIndexKey>
+  <dei:EntityAddressPostalZipCode contextRef="plain">01757</dei:EntityAddressPostalZipCode>
+  <us-gaap:Revenues contextRef="dims" unitRef="usd" decimals="-5"> 1.50E8 </us-gaap:Revenues>
+  <dei:EntityRegistrantName contextRef="plain">Northwind, Inc.</dei:EntityRegistrantName>
+  <my:Orphan contextRef="nowhere" unitRef="shares">7</my:Orphan>
+  <my:Officers><my:Name contextRef="plain">A. Person</my:Name></my:Officers>
+</x:xbrl>
+`);
+  const r = run(['--csv', file]);
+  assert.equal(r.code, 0, r.stderr);
+  const [header, ...rows] = parseCsv(r.stdout);
+  assert.deepEqual(header.slice(-5), ['accessionNumber', 'contextRef', 'typedMembers', 'scenarioMembers', 'text']);
+  const plain = ['0000320193', '', '2025-03-29', '', '', '', 'plain', '', ''];
+  // The fact in a tuple has no row; the one whose context and unit are missing has one.
+  assert.deepEqual(rows, [
+    [file, 'EntityCentralIndexKey', '320193', '', '', ...plain, '0000320193'],
+    [file, 'EntityAddressPostalZipCode', '1757', '', '', ...plain, '01757'],
+    [file, 'Revenues', '150000000', '-5', 'iso4217:USD', '0000320193', 'StatementBusinessSegmentsAxis=AmericasMember',
+      '', '2025-01-01', '2025-03-29', '', 'dims', 'StartDateAxis=2026-03-29;LenderAxis=Bank A\\; Bank \\\\ B',
+      'ScenarioAxis=ForecastMember', '1.50E8'],
+    [file, 'EntityRegistrantName', 'Northwind, Inc.', '', '', ...plain, ''],
+    [file, 'Orphan', '7', '', '', '', '', '', '', '', '', 'nowhere', '', '', '7'],
+  ]);
+});

@@ -39,7 +39,7 @@ function addParsed(result, parsed, format, segments = formatRecords(parsed.recor
  */
 function runBatch(tasks, format) {
   const result = emptyResult();
-  for (const task of tasks) addParsed(result, parseFile(task), format);
+  for (const task of tasks) addParsed(result, parseFile(task, format), format);
   return result;
 }
 

@@ -3,8 +3,11 @@
 // one row per 13F primary document, entries of ownership tables, XBRL facts.
 // RFC 4180: comma-separated, CRLF line ends, fields quoted when they hold a
 // comma, a quote, a line break or space at either end; quotes doubled.
-// Every sheet ends with the accession number, filled for documents read
-// from a full submission.
+// Every sheet has the accession number, filled for documents read from a
+// full submission: last, but for columns added to a sheet after it.
+
+const { MAX_STRING_LENGTH } = require('node:buffer').constants;
+const { Failure } = require('./failure');
 
 const NEEDS_QUOTES = /[",\r\n]|^\s|\s$/;
 
@@ -40,17 +43,100 @@ function tableRows(file, result, accession) {
 const XBRL_COLUMNS = [
   'file', 'concept', 'value', 'decimals', 'unit', 'entity', 'segments',
   'instant', 'startDate', 'endDate', 'accessionNumber',
+  'contextRef', 'typedMembers', 'scenarioMembers', 'text',
 ];
 
-function xbrlRows(file, result, accession) {
+// The local part of a QName as the segments column has always written it:
+// between the first colon and the next, '' for a name without a prefix.
+function localPart(qname) {
+  const colon = qname.indexOf(':');
+  if (colon < 0) return '';
+  const rest = qname.slice(colon + 1);
+  const next = rest.indexOf(':');
+  return next < 0 ? rest : rest.slice(0, next);
+}
+
+// Members as `dimension=member` pairs joined by ';'. A typed member's text
+// can hold anything, so there '\' and ';' are escaped with a backslash.
+function members(dimensions, kind, container) {
   let out = '';
-  for (const f of result.facts) {
-    const { entity, segments, period } = f.context;
-    out += row([
-      file, f.concept, f.value, f.decimals, f.unit, entity,
-      segments.map((s) => `${s.dimension}=${s.member}`).join(';'),
-      period.instant, period.startDate, period.endDate, accession,
-    ]);
+  for (const d of dimensions) {
+    if (d.kind !== kind || (container !== undefined && d.container !== container)) continue;
+    const member = kind === 'typed' ? d.member.replace(/[\\;]/g, '\\$&') : localPart(d.member);
+    out += `${out === '' ? '' : ';'}${localPart(d.dimension)}=${member}`;
+  }
+  return out;
+}
+
+// A context's fields, made once however many facts refer to it: those
+// from entity to endDate, and those from contextRef to scenarioMembers.
+function contextFields(doc, id) {
+  const c = doc.contexts[id];
+  if (c === undefined) return [',,,,', `${field(id)},,`];
+  const { period, dimensions } = c;
+  return [
+    [c.entity.identifier, members(dimensions, 'explicit', 'segment'), period.instant, period.startDate, period.endDate].map(field).join(','),
+    [id, members(dimensions, 'typed'), members(dimensions, 'explicit', 'scenario')].map(field).join(','),
+  ];
+}
+
+// A unit as the unit column writes it: its first measure, or a divide's
+// first numerator and denominator measures joined by '/'.
+function unitText(unit) {
+  if (unit.measures) return unit.measures.length > 0 ? unit.measures[0] : '';
+  return `${unit.numerator[0] ?? ''}/${unit.denominator[0] ?? ''}`;
+}
+
+function sheetTooLarge() {
+  return new Failure('SheetTooLarge', "the rows of its facts, each with its context's members, are longer than " +
+    `a JavaScript string can hold (${MAX_STRING_LENGTH} characters)`);
+}
+
+// One row per fact of the instance's root (those in tuples are not rows),
+// whether or not its context and unit exist. The text is written only for
+// a value read as a number or a boolean: a value that stays text is the
+// text already. A concept is an XML name and a number's string has no
+// character to quote.
+function xbrlRows(file, doc, accession) {
+  // Rows repeat their context's fields, so a small instance can ask for
+  // more text than a string holds: that is found before any row is made,
+  // by counting exactly only when a bound says it might be.
+  const contexts = new Map();
+  let longest = 0;
+  for (const id in doc.contexts) {
+    const ctx = contextFields(doc, id);
+    contexts.set(id, ctx);
+    longest = Math.max(longest, ctx[0].length + ctx[1].length);
+  }
+  if (doc.facts.length * longest > MAX_STRING_LENGTH) {
+    let repeated = 0;
+    for (const f of doc.facts) {
+      const ctx = contexts.get(f.contextRef);
+      if (f.tuple === undefined && ctx !== undefined) repeated += ctx[0].length + ctx[1].length;
+    }
+    if (repeated > MAX_STRING_LENGTH) throw sheetTooLarge();
+  }
+  const units = new Map();
+  const start = field(file);
+  const end = field(accession);
+  let out = '';
+  for (const f of doc.facts) {
+    if (f.tuple !== undefined) continue;
+    let ctx = contexts.get(f.contextRef);
+    if (ctx === undefined) contexts.set(f.contextRef, ctx = contextFields(doc, f.contextRef));
+    let unit;
+    if (f.unitRef !== undefined) {
+      unit = units.get(f.unitRef);
+      if (unit === undefined) {
+        const u = doc.units[f.unitRef];
+        units.set(f.unitRef, unit = u === undefined ? '' : field(unitText(u)));
+      }
+    }
+    const isText = typeof f.value === 'string';
+    const line = [start, f.concept, isText ? field(f.value) : String(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
+      isText ? '' : field(f.text)].join(',') + '\r\n';
+    if (out.length + line.length > MAX_STRING_LENGTH) throw sheetTooLarge();
+    out += line;
   }
   return out;
 }

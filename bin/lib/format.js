@@ -4,6 +4,7 @@
 // same sheet are joined, so that a batch of inputs becomes a few writes.
 
 const { csvRows } = require('./csv');
+const { Failure, failure } = require('./failure');
 
 // A record's line: the file, where it came from in a submission, its kind,
 // then the result or the error.
@@ -36,7 +37,15 @@ function formatRecords(records, format) {
     } else {
       if (r.error) continue;
       sheet = r.kind;
-      text = csvRows(r.kind, r.file, r.result, r.accessionNumber);
+      try {
+        text = csvRows(r.kind, r.file, r.result, r.accessionNumber);
+      } catch (err) {
+        if (!(err instanceof Failure)) throw err;
+        // A document whose rows cannot be made fails as its reading would.
+        r.error = failure(err);
+        delete r.result;
+        continue;
+      }
     }
     if (last === null || last.sheet !== sheet) {
       last = { sheet, text: '', files: [] };

@@ -19,6 +19,15 @@ function readers() {
   return edgar;
 }
 
+// The XBRL sheet is made from the whole instance, for each fact's context
+// id, typed members and text; the JSON stays parseXbrl's result.
+let instanceReader = null;
+function read(kind, format, text) {
+  if (kind !== 'xbrl' || format !== 'csv') return readers()[KINDS[kind]](text);
+  if (instanceReader === null) instanceReader = require('../../xbrl.js').parseXbrlInstance;
+  return instanceReader(text);
+}
+
 // One fstat and one read for a file of known size, as many files are
 // small; a size of 0 (a pipe, a file of /proc) is read to its end.
 function readBytes(task) {
@@ -73,7 +82,7 @@ function unknownKind(text) {
  * Reads one XML document's bytes into `out`: a record, a skip (a document
  * of no known kind that was found rather than named) or nothing.
  */
-function readDocument(bytes, { file, meta, named, forced }, out) {
+function readDocument(bytes, { file, meta, named, forced, format }, out) {
   let text;
   let kind = forced;
   const record = (fields) => out.records.push({ file, ...meta, kind, ...fields });
@@ -94,19 +103,19 @@ function readDocument(bytes, { file, meta, named, forced }, out) {
     }
   }
   try {
-    return record({ result: readers()[KINDS[kind]](text) });
+    return record({ result: read(kind, format, text) });
   } catch (err) {
     return record({ error: failure(err) });
   }
 }
 
-function readSubmission(bytes, task, out) {
+function readSubmission(bytes, task, format, out) {
   const { documents, ...header } = splitSubmission(bytes);
   let xml = 0;
   for (const d of documents) {
     if (d.xml === null) continue;
     xml += 1;
-    readDocument(d.xml, { file: task.file, meta: { document: d.document, ...header }, named: false, forced: task.kind || null }, out);
+    readDocument(d.xml, { file: task.file, meta: { document: d.document, ...header }, named: false, forced: task.kind || null, format }, out);
   }
   if (xml > 0) return;
   const types = [...new Set(documents.map((d) => d.document.type).filter((t) => t !== undefined))];
@@ -122,11 +131,12 @@ function readSubmission(bytes, task, out) {
  *   (bytes) to read; named: given on the command line rather than found;
  *   hint 'submission' when only a submission is wanted (a .txt in a
  *   directory); error: found while the inputs were listed; skip: the reason
- *   to pass it over; kind: forced.
+ *   to pass it over; kind: forced. format: 'jsonl' or 'csv', the output the
+ *   result is for.
  * Returns { file, bytes, records: [{ file, document?, accessionNumber?,
  *   formType?, filingDate?, kind, result | error }], skips: [{ file, reason }] }.
  */
-function parseFile(task) {
+function parseFile(task, format) {
   const { file } = task;
   const out = { file, bytes: 0, records: [], skips: [] };
   if (task.error) {
@@ -150,11 +160,11 @@ function parseFile(task) {
     return out;
   }
   if (isSubmission(bytes)) {
-    readSubmission(bytes, task, out);
+    readSubmission(bytes, task, format, out);
   } else if (task.hint === 'submission') {
     out.skips.push({ file, reason: 'not a full submission' });
   } else {
-    readDocument(bytes, { file, meta: {}, named: task.named, forced: task.kind || null }, out);
+    readDocument(bytes, { file, meta: {}, named: task.named, forced: task.kind || null, format }, out);
   }
   return out;
 }

@@ -142,7 +142,7 @@ async function run(argv, io) {
       const task = only === '-'
         ? await stdinTask((await stdin).readAll, opts.kind)
         : { file: only, path: only, named: true, hint: null, kind: opts.kind };
-      await deliver(singleResult(parseFile(task), format, opts, io));
+      await deliver(singleResult(parseFile(task, format), format, opts, io));
     } else {
       // The workers are started first, so that they load while the
       // directories are walked.
