@@ -46,7 +46,7 @@ export QEMU_LD_PREFIX="$sysroot"
 stage="$cache/stage"
 addon="$stage/build/Release/edgar_xml.node"
 dump="$stage/fuzz/build/xml_dump"
-if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ] || [ ! -f "$dump" ]; then
+if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ] || [ ! -f "$dump" ] || [ ! -f "${dump}_scalar" ]; then
   log "cross-building into ${stage#"$root"/}"
   build_start=$SECONDS
   rm -rf "$stage"
@@ -62,14 +62,15 @@ if [ "${ARM64_SKIP_BUILD:-}" != 1 ] || [ ! -f "$addon" ] || [ ! -f "$dump" ]; th
     CC=aarch64-linux-gnu-gcc CXX=aarch64-linux-gnu-g++ LINK=aarch64-linux-gnu-g++ AR=aarch64-linux-gnu-ar \
       node "$root/node_modules/node-gyp/bin/node-gyp.js" rebuild \
       --arch=arm64 --nodedir="$nodedir" --jobs=max --loglevel=warn)
-  # The tree dump program of fuzz/, which some tests hand raw bytes to.
+  # The tree dump program of fuzz/, which some tests hand raw bytes to, and
+  # its twin with the scalar scanning path.
   mkdir -p "$stage/fuzz"
   cp fuzz/Makefile fuzz/*.cpp fuzz/*.h "$stage/fuzz/"
-  make -s -C "$stage/fuzz" dump CXX=aarch64-linux-gnu-g++ -j "$(nproc)"
+  make -s -C "$stage/fuzz" dump dump-scalar CXX=aarch64-linux-gnu-g++ -j "$(nproc)"
   log "cross-build took $((SECONDS - build_start)) s"
 fi
 # ELF e_machine 183 is AArch64.
-for built in "$addon" "$dump"; do
+for built in "$addon" "$dump" "${dump}_scalar"; do
   node -e 'const b = require("fs").readFileSync(process.argv[1]); process.exit(b.readUInt16LE(18) === 183 ? 0 : 1)' "$built" ||
     { echo "arm64: $built is not an AArch64 object" >&2; exit 1; }
 done

@@ -18,6 +18,11 @@ namespace {
 // slots, pushed out of the caches by the allocations since the last call,
 // cost a miss each.
 constexpr std::uint32_t kUnsharedStrings = 256;
+// Sharing pauses for kPausedStrings short strings after a window of
+// kShareWindow lookups that found fewer than one in sixteen (a list of
+// distinct names, where every lookup is a miss), then tries again.
+constexpr std::uint32_t kShareWindow = 512;
+constexpr std::uint32_t kPausedStrings = 8192;
 // Strings handed to the decoder per call of its put function, each an
 // argument on the stack.
 constexpr std::size_t kStringsPerPut = 4096;
@@ -133,14 +138,20 @@ void Converter::string(std::string_view text) {
   last_text_ = text;
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
-  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr) {
+  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr && sharing()) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();
     }
     if (cache_ != nullptr) {
       v = cache_->find(text, slot);
-      if (v != nullptr) {
+      bool hit = v != nullptr;
+      window_hits_ += hit;
+      if (++window_lookups_ == kShareWindow) {
+        if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
+        window_lookups_ = window_hits_ = 0;
+      }
+      if (hit) {
         strings_.push_back(v);
         return;
       }
@@ -155,6 +166,12 @@ void Converter::string(std::string_view text) {
   }
   if (slot != nullptr) cache_->remember(slot, text, v);
   strings_.push_back(v);
+}
+
+bool Converter::sharing() {
+  if (paused_ == 0) return true;
+  --paused_;
+  return false;
 }
 
 void Converter::extend(const DecoderSource& source) {

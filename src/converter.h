@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "decoder.h"
+#include "record/element_list.h"
 #include "record/field.h"
 #include "string_cache.h"
 #include "xml/text.h"
@@ -97,6 +98,12 @@ class Converter {
     number(static_cast<double>(list.size()));
     for (const T& e : list) write(e);
   }
+  // Each element is read, written and dropped in turn.
+  template <class T>
+  void write(const record::ElementList<T>& list) {
+    number(static_cast<double>(list.size()));
+    for (const T& e : list) write(e);
+  }
   template <record::Record T>
   void write(const T* r) {
     write(*r);
@@ -140,6 +147,11 @@ class Converter {
   napi_value list_ = nullptr;
   std::uint32_t pending_ = 0;  // elements on the tape, not yet in list_
   std::uint32_t short_strings_ = 0;
+  // Whether this short string is looked up; see kShareWindow.
+  bool sharing();
+  std::uint32_t window_lookups_ = 0;
+  std::uint32_t window_hits_ = 0;
+  std::uint32_t paused_ = 0;
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
   std::string_view last_text_;

@@ -203,11 +203,9 @@ bool compile_decoder(napi_env env, const DecoderSource& source, napi_value& func
 }  // namespace
 
 bool get_decoder(napi_env env, Environment* environment, const DecoderSource& source, Decoder& out, CallError& error) {
-  napi_value functions = environment != nullptr ? environment->decoder(env, source.key) : nullptr;
-  if (functions == nullptr) {
-    if (!compile_decoder(env, source, functions, error)) return false;
-    if (environment != nullptr) environment->keep_decoder(env, source.key, functions);
-  }
+  if (environment != nullptr && environment->decoder(env, source.key, out)) return true;
+  napi_value functions = nullptr;
+  if (!compile_decoder(env, source, functions, error)) return false;
   napi_status st = napi_get_element(env, functions, 0, &out.start);
   if (st == napi_ok) st = napi_get_element(env, functions, 1, &out.put);
   if (st == napi_ok) st = napi_get_element(env, functions, 2, &out.decode);
@@ -216,6 +214,7 @@ bool get_decoder(napi_env env, Environment* environment, const DecoderSource& so
     error = pending(env, st, "Failed to read the decoder of a result");
     return false;
   }
+  if (environment != nullptr) environment->keep_decoder(env, source.key, out);
   return true;
 }
 

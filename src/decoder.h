@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "call_error.h"
+#include "record/element_list.h"
 #include "record/field.h"
 #include "xml/text.h"
 
@@ -120,6 +121,10 @@ class TypeList {
     s += code(static_cast<const T*>(nullptr));
     s += ']';
     return s;
+  }
+  template <class T>
+  std::string code(const record::ElementList<T>*) {
+    return code(static_cast<const std::vector<T>*>(nullptr));
   }
   template <record::Record T>
   std::string code(const T* const*) {

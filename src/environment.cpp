@@ -57,7 +57,9 @@ void Environment::give_back_strings(std::unique_ptr<StringCache> strings) {
 }
 
 Environment::~Environment() {
-  for (const KeptDecoder& d : decoders_) napi_delete_reference(env_, d.functions);
+  for (const KeptDecoder& d : decoders_) {
+    for (napi_ref r : {d.start, d.put, d.decode, d.extend}) napi_delete_reference(env_, r);
+  }
   if (numbers_ != nullptr) napi_delete_reference(env_, numbers_);
   if (narrow_test != nullptr) napi_delete_reference(env_, narrow_test);
   if (slice != nullptr) napi_delete_reference(env_, slice);
@@ -83,17 +85,29 @@ napi_value Environment::numbers(napi_env env, std::size_t bytes, void*& data) {
   return array;
 }
 
-napi_value Environment::decoder(napi_env env, const void* key) const {
+bool Environment::decoder(napi_env env, const void* key, Decoder& out) const {
   for (const KeptDecoder& d : decoders_) {
-    napi_value v = nullptr;
-    if (d.key == key) return napi_get_reference_value(env, d.functions, &v) == napi_ok ? v : nullptr;
+    if (d.key != key) continue;
+    return napi_get_reference_value(env, d.start, &out.start) == napi_ok &&
+           napi_get_reference_value(env, d.put, &out.put) == napi_ok &&
+           napi_get_reference_value(env, d.decode, &out.decode) == napi_ok &&
+           napi_get_reference_value(env, d.extend, &out.extend) == napi_ok;
   }
-  return nullptr;
+  return false;
 }
 
-void Environment::keep_decoder(napi_env env, const void* key, napi_value functions) {
-  napi_ref ref = nullptr;
-  if (napi_create_reference(env, functions, 1, &ref) == napi_ok) decoders_.push_back(KeptDecoder{key, ref});
+void Environment::keep_decoder(napi_env env, const void* key, const Decoder& functions) {
+  KeptDecoder d{key, nullptr, nullptr, nullptr, nullptr};
+  if (napi_create_reference(env, functions.start, 1, &d.start) == napi_ok &&
+      napi_create_reference(env, functions.put, 1, &d.put) == napi_ok &&
+      napi_create_reference(env, functions.decode, 1, &d.decode) == napi_ok &&
+      napi_create_reference(env, functions.extend, 1, &d.extend) == napi_ok) {
+    decoders_.push_back(d);
+    return;
+  }
+  for (napi_ref r : {d.start, d.put, d.decode, d.extend}) {
+    if (r != nullptr) napi_delete_reference(env, r);
+  }
 }
 
 }  // namespace edgar::js

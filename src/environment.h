@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "decoder.h"
 #include "string_cache.h"
 
 namespace edgar::js {
@@ -25,10 +26,10 @@ class Environment {
 
   ~Environment();
 
-  // The decoder kept under key, as this call's handle; null before one is
-  // kept.
-  napi_value decoder(napi_env env, const void* key) const;
-  void keep_decoder(napi_env env, const void* key, napi_value functions);
+  // The functions of the decoder kept under key, as this call's handles;
+  // false before one is kept.
+  bool decoder(napi_env env, const void* key, Decoder& out) const;
+  void keep_decoder(napi_env env, const void* key, const Decoder& functions);
 
   // The kept Float64Array for the numbers of a result tape and its data,
   // when bytes fit in it; null otherwise.
@@ -54,9 +55,11 @@ class Environment {
   std::size_t text_capacity_ = 0;
   std::unique_ptr<StringCache> strings_;
   bool strings_taken_ = false;
+  // One reference per function: getting a reference's value costs far
+  // less than looking an element up in an array.
   struct KeptDecoder {
     const void* key;
-    napi_ref functions;
+    napi_ref start, put, decode, extend;
   };
   napi_env env_ = nullptr;
   std::vector<KeptDecoder> decoders_;

@@ -40,6 +40,32 @@ test('many repeated and unique texts each keep their own value', () => {
   assert.deepEqual(parseForm13FTable(`<informationTable>\n${xml.join('\n')}\n</informationTable>`), { entries: expected });
 });
 
+test('texts keep their values when a run of distinct texts pauses the sharing and repeated ones follow', () => {
+  // The first holdings' texts are all distinct, so that looking them up
+  // finds nothing and sharing pauses; then texts repeat, some of them made
+  // while it was paused.
+  const entries = [];
+  for (let i = 0; i < 12000; i++) {
+    const k = i < 3000 ? i : i % 50;
+    entries.push({
+      nameOfIssuer: `ISSUER ${k}`,
+      titleOfClass: `CLASS ${k}`,
+      cusip: String(100000000 + k),
+      value: i,
+      sharesOrPrintAmount: { amount: i, sharesOrPrintType: `T${k}` },
+      investmentDiscretion: `D${k}`,
+      otherManager: [],
+      votingAuthority: { sole: i, shared: 0, none: 1 },
+    });
+  }
+  const xml = entries.map((e) => `<infoTable><nameOfIssuer>${e.nameOfIssuer}</nameOfIssuer><titleOfClass>${e.titleOfClass}</titleOfClass>`
+    + `<cusip>${e.cusip}</cusip><value>${e.value}</value><shrsOrPrnAmt><sshPrnamt>${e.value}</sshPrnamt>`
+    + `<sshPrnamtType>${e.sharesOrPrintAmount.sharesOrPrintType}</sshPrnamtType></shrsOrPrnAmt>`
+    + `<investmentDiscretion>${e.investmentDiscretion}</investmentDiscretion>`
+    + `<votingAuthority><Sole>${e.value}</Sole><Shared>0</Shared><None>1</None></votingAuthority></infoTable>`);
+  assert.deepEqual(parseForm13FTable(`<informationTable>${xml.join('')}</informationTable>`), { entries });
+});
+
 test('facts sharing a context each get its texts, in objects of their own', () => {
   const contexts = Array.from({ length: 40 }, (_, i) => `<xbrli:context id="c${i}"><xbrli:entity>
     <xbrli:identifier scheme="http://www.sec.gov/CIK">${String(i).padStart(10, '0')}</xbrli:identifier></xbrli:entity>

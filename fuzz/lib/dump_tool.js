@@ -1,22 +1,26 @@
 'use strict';
 // The tree dump program of fuzz/ (the reader built without Node), for tests
-// that must hand the reader raw bytes or compare whole trees.
+// that must hand the reader raw bytes or compare whole trees. The scalar
+// one has the reader's scanning forced onto 64-bit words (EDGAR_XML_SCALAR).
 const { execFileSync, spawnSync } = require('node:child_process');
 const path = require('node:path');
 
 const fuzzDir = path.resolve(__dirname, '..');
 // EDGAR_XML_DUMP names a dump program built elsewhere, such as the
-// cross-built one that the arm64 tests run.
+// cross-built one that the arm64 tests run; its scalar twin sits beside it.
 const prebuilt = process.env.EDGAR_XML_DUMP;
-const tool = prebuilt ? path.resolve(prebuilt) : path.join(fuzzDir, 'build', 'xml_dump');
+const tools = prebuilt
+  ? { vector: path.resolve(prebuilt), scalar: `${path.resolve(prebuilt)}_scalar` }
+  : { vector: path.join(fuzzDir, 'build', 'xml_dump'), scalar: path.join(fuzzDir, 'build', 'xml_dump_scalar') };
 
-function buildDumpTool() {
-  if (!prebuilt) execFileSync('make', ['-s', '-C', fuzzDir, 'dump'], { stdio: 'inherit' });
-  return tool;
+function buildDumpTool({ scalar = false } = {}) {
+  if (!prebuilt) execFileSync('make', ['-s', '-C', fuzzDir, scalar ? 'dump-scalar' : 'dump'], { stdio: 'inherit' });
+  return scalar ? tools.scalar : tools.vector;
 }
 
 // Dumps many documents in one run: returns one output text per document.
-function dumpAll(docs) {
+function dumpAll(docs, { scalar = false } = {}) {
+  const tool = scalar ? tools.scalar : tools.vector;
   const parts = [];
   for (const d of docs) {
     const b = Buffer.isBuffer(d) ? d : Buffer.from(d, 'utf8');

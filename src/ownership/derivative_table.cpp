@@ -5,14 +5,10 @@
 namespace edgar::ownership {
 
 DerivativeTable read_derivative_table(const xml::Node& table) {
-  DerivativeTable out;
-  for (const xml::Node& e : xml::child_elements(table, "derivativeTransaction")) {
-    out.transactions.push_back(read_derivative_transaction(e));
-  }
-  for (const xml::Node& e : xml::child_elements(table, "derivativeHolding")) {
-    out.holdings.push_back(read_derivative_holding(e));
-  }
-  return out;
+  // Transactions and holdings may be interleaved; each list keeps the
+  // document order of its own kind.
+  return {{table, "derivativeTransaction", read_derivative_transaction},
+          {table, "derivativeHolding", read_derivative_holding}};
 }
 
 DerivativeTransaction read_derivative_transaction(const xml::Node& element) {

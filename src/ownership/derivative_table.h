@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ownership/value_fields.h"
+#include "record/element_list.h"
 #include "record/field.h"
 #include "xml/node.h"
 
@@ -73,8 +74,9 @@ struct DerivativeHolding {
 };
 
 struct DerivativeTable {
-  std::vector<DerivativeTransaction> transactions;
-  std::vector<DerivativeHolding> holdings;
+  // Read row by row as the result is written.
+  record::ElementList<DerivativeTransaction> transactions;
+  record::ElementList<DerivativeHolding> holdings;
 
   static constexpr auto fields() {
     using R = DerivativeTable;
@@ -85,7 +87,8 @@ struct DerivativeTable {
   }
 };
 
-// Never fails: every entry element gives one record, however empty.
+// Never fails: every entry element gives one record, however empty. The
+// table refers to the element, which must outlive it.
 DerivativeTable read_derivative_table(const xml::Node& table);
 DerivativeTransaction read_derivative_transaction(const xml::Node& element);
 DerivativeHolding read_derivative_holding(const xml::Node& element);

@@ -5,16 +5,10 @@
 namespace edgar::ownership {
 
 NonDerivativeTable read_non_derivative_table(const xml::Node& table) {
-  NonDerivativeTable out;
   // Transactions and holdings may be interleaved; each list keeps the
   // document order of its own kind.
-  for (const xml::Node& e : xml::child_elements(table, "nonDerivativeTransaction")) {
-    out.transactions.push_back(read_non_derivative_transaction(e));
-  }
-  for (const xml::Node& e : xml::child_elements(table, "nonDerivativeHolding")) {
-    out.holdings.push_back(read_non_derivative_holding(e));
-  }
-  return out;
+  return {{table, "nonDerivativeTransaction", read_non_derivative_transaction},
+          {table, "nonDerivativeHolding", read_non_derivative_holding}};
 }
 
 NonDerivativeTransaction read_non_derivative_transaction(const xml::Node& element) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ownership/value_fields.h"
+#include "record/element_list.h"
 #include "record/field.h"
 #include "xml/node.h"
 
@@ -54,8 +55,9 @@ struct NonDerivativeHolding {
 };
 
 struct NonDerivativeTable {
-  std::vector<NonDerivativeTransaction> transactions;
-  std::vector<NonDerivativeHolding> holdings;
+  // Read row by row as the result is written.
+  record::ElementList<NonDerivativeTransaction> transactions;
+  record::ElementList<NonDerivativeHolding> holdings;
 
   static constexpr auto fields() {
     using R = NonDerivativeTable;
@@ -66,7 +68,8 @@ struct NonDerivativeTable {
   }
 };
 
-// Never fails: every entry element gives one record, however empty.
+// Never fails: every entry element gives one record, however empty. The
+// table refers to the element, which must outlive it.
 NonDerivativeTable read_non_derivative_table(const xml::Node& table);
 NonDerivativeTransaction read_non_derivative_transaction(const xml::Node& element);
 NonDerivativeHolding read_non_derivative_holding(const xml::Node& element);

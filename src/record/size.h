@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "record/element_list.h"
 #include "record/field.h"
 #include "xml/text.h"
 
@@ -40,6 +41,12 @@ void add_size(ResultSize& s, const std::optional<T>& v) {
 
 template <class T>
 void add_size(ResultSize& s, const std::vector<T>& list) {
+  ++s.values;
+  for (const T& e : list) add_size(s, e);
+}
+
+template <class T>
+void add_size(ResultSize& s, const ElementList<T>& list) {
   ++s.values;
   for (const T& e : list) add_size(s, e);
 }

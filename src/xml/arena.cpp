@@ -43,17 +43,14 @@ char* Arena::new_block(std::size_t& size) {
   return static_cast<char*>(p);
 }
 
-void* Arena::allocate(std::size_t bytes, std::size_t align) {
-  std::size_t pad = cursor_ ? padding(cursor_, align) : 0;
-  if (cursor_ == nullptr || bytes > left_ || pad > left_ - bytes) {
-    std::size_t size = std::max(next_block_, bytes + align);
-    // new char[] leaves the bytes uninitialised: the callers construct.
-    blocks_.push_back(Block{std::unique_ptr<char, FreeBlock>(new_block(size)), size});
-    cursor_ = blocks_.back().data.get();
-    left_ = size;
-    if (next_block_ < kMaxBlock) next_block_ *= 2;
-    pad = padding(cursor_, align);
-  }
+void* Arena::allocate_in_new_block(std::size_t bytes, std::size_t align) {
+  std::size_t size = std::max(next_block_, bytes + align);
+  // The block's bytes are left uninitialised: the callers construct.
+  blocks_.push_back(Block{std::unique_ptr<char, FreeBlock>(new_block(size)), size});
+  cursor_ = blocks_.back().data.get();
+  left_ = size;
+  if (next_block_ < kMaxBlock) next_block_ *= 2;
+  std::size_t pad = padding(cursor_, align);
   char* out = cursor_ + pad;
   cursor_ = out + bytes;
   left_ -= pad + bytes;

@@ -2,10 +2,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace edgar::xml::chars {
 
@@ -54,105 +52,6 @@ constexpr std::array<bool, 256> make_plain_name_table() {
   return t;
 }
 inline constexpr std::array<bool, 256> kPlainName = make_plain_name_table();
-inline bool is_plain_name(char c) { return kPlainName[static_cast<unsigned char>(c)]; }
-
-// The end of the run of plain name characters at p, four at a time.
-inline const char* skip_plain_name(const char* p, const char* end) {
-  while (end - p >= 4 && is_plain_name(p[0]) && is_plain_name(p[1]) && is_plain_name(p[2]) && is_plain_name(p[3])) {
-    p += 4;
-  }
-  while (p != end && is_plain_name(*p)) ++p;
-  return p;
-}
-
-// First byte in [p, end) whose class has a bit of mask, or end.
-inline const char* scan(const char* p, const char* end, std::uint8_t mask) {
-  while (end - p >= 4) {
-    if (cls(p[0]) & mask) return p;
-    if (cls(p[1]) & mask) return p + 1;
-    if (cls(p[2]) & mask) return p + 2;
-    if (cls(p[3]) & mask) return p + 3;
-    p += 4;
-  }
-  while (p != end && !(cls(*p) & mask)) ++p;
-  return p;
-}
-
-// Eight bytes at a time: a word has a candidate byte when one of its bytes
-// equals one of Cs, is a control byte or is >= 0x80. Candidates include
-// false positives (TAB, LF, and bytes above a match, where the borrow
-// carries), which the exact byte loop sorts out; a word without candidates
-// holds no stop byte at all. Loads go through memcpy: no alignment assumed.
-namespace swar {
-using Word = std::uint64_t;
-constexpr Word kOnes = 0x0101010101010101ull;
-constexpr Word kHigh = 0x8080808080808080ull;
-inline Word load(const char* p) {
-  Word w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
-inline Word zero_bytes(Word y) { return (y - kOnes) & ~y & kHigh; }
-// The high bit of exactly the zero bytes of y (no borrow between bytes).
-inline Word exact_zero_bytes(Word y) { return ~(((y & ~kHigh) + ~kHigh) | y | ~kHigh); }
-// The high bit of each candidate byte.
-template <char... Cs>
-inline Word candidates(Word w) {
-  Word hit = (w & kHigh) | ((w - 0x20 * kOnes) & ~w & kHigh);
-  ((hit |= zero_bytes(w ^ (kOnes * static_cast<unsigned char>(Cs)))), ...);
-  return hit;
-}
-}  // namespace swar
-
-// First byte in [p, end) of class Mask, where every byte of that class is
-// one of Cs, a control byte or a byte >= 0x80.
-template <std::uint8_t Mask, char... Cs>
-inline const char* scan_words(const char* p, const char* end) {
-  for (;;) {
-    swar::Word hits = 0;
-    while (end - p >= 8 && (hits = swar::candidates<Cs...>(swar::load(p))) == 0) p += 8;
-    if constexpr (std::endian::native == std::endian::little) {
-      if (hits != 0) {
-        // The lowest flagged byte is a true candidate (the borrow that makes
-        // false positives only runs towards higher bytes).
-        p += std::countr_zero(hits) / 8;
-        if (cls(*p) & Mask) return p;
-        ++p;
-        continue;
-      }
-    }
-    const char* stop = end - p > 8 ? p + 8 : end;
-    for (; p != stop; ++p) {
-      if (cls(*p) & Mask) return p;
-    }
-    if (p == end) return end;
-  }
-}
-
-// The end of the run of spaces, tabs and line feeds at p: the indentation
-// between tags, eight bytes at a time where the byte order allows.
-inline const char* skip_indentation(const char* p, const char* end) {
-  if constexpr (std::endian::native == std::endian::little) {
-    while (end - p >= 8) {
-      swar::Word w = swar::load(p);
-      swar::Word other = ~(swar::exact_zero_bytes(w ^ (swar::kOnes * ' ')) | swar::exact_zero_bytes(w ^ (swar::kOnes * '\n')) |
-                           swar::exact_zero_bytes(w ^ (swar::kOnes * '\t'))) &
-                         swar::kHigh;
-      if (other != 0) return p + std::countr_zero(other) / 8;
-      p += 8;
-    }
-  }
-  while (p != end && (*p == ' ' || *p == '\n' || *p == '\t')) ++p;
-  return p;
-}
-
-// Character data stops at < & ] CR and at bytes the slow path checks.
-inline const char* scan_text(const char* p, const char* end) { return scan_words<kTextStop, '<', '&', ']'>(p, end); }
-
-// Attribute values stop at quotes, & < TAB LF CR and bytes the slow path checks.
-inline const char* scan_attribute(const char* p, const char* end) {
-  return scan_words<kAttrStop, '"', '\'', '&', '<'>(p, end);
-}
 
 // Decodes one UTF-8 sequence at p (p < end). Returns its length, or 0 when
 // the bytes are not well-formed UTF-8 (overlong forms, surrogates, values

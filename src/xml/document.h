@@ -22,7 +22,14 @@ class Arena {
   Arena(Arena&&) = default;
   Arena& operator=(Arena&&) = default;
 
-  void* allocate(std::size_t bytes, std::size_t align);
+  void* allocate(std::size_t bytes, std::size_t align) {
+    std::size_t pad = (align - (reinterpret_cast<std::uintptr_t>(cursor_) & (align - 1))) & (align - 1);
+    if (cursor_ == nullptr || bytes > left_ || pad > left_ - bytes) return allocate_in_new_block(bytes, align);
+    char* out = cursor_ + pad;
+    cursor_ = out + bytes;
+    left_ -= pad + bytes;
+    return out;
+  }
   // Sets the size of the next block, for a caller that can estimate what it
   // will need (one block per document is the cheapest).
   void size_next_block(std::size_t bytes) { next_block_ = bytes; }
@@ -52,6 +59,7 @@ class Arena {
     std::size_t size;
   };
   static char* new_block(std::size_t& size);
+  void* allocate_in_new_block(std::size_t bytes, std::size_t align);
   std::vector<Block> blocks_;
   char* cursor_ = nullptr;
   std::size_t left_ = 0;

@@ -2,6 +2,7 @@
 // stack of open elements, so nesting depth never reaches the C++ stack)
 // that builds the element tree in the document's arena.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -10,12 +11,22 @@
 #include <unordered_map>
 #include <vector>
 
+#include "xml/blocks.h"
 #include "xml/chars.h"
 #include "xml/document.h"
 #include "xml/hash.h"
 #include "xml/position.h"
 #include "xml/scratch.h"
 #include "xml/window.h"
+
+// The steps of the hot path (the markup dispatch, a start tag's element and
+// first text, the close of an element) are functions of their own to read,
+// and one body to run: calls between them cost more than their work.
+#if defined(__GNUC__)
+#define EDGAR_XML_STEP inline __attribute__((always_inline))
+#else
+#define EDGAR_XML_STEP inline
+#endif
 
 namespace edgar::xml {
 
@@ -26,6 +37,7 @@ using chars::is_space;
 
 constexpr std::string_view kXmlUri = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsUri = "http://www.w3.org/2000/xmlns/";
+constexpr std::string_view kXmlns = "xmlns";
 // Up to this many entries, linear scans beat hashing.
 constexpr std::size_t kSmall = 16;
 // Lengths and counts are kept in 32 bits.
@@ -181,8 +193,30 @@ class Parser {
     return scan_name(p, ignored);
   }
   // The end of the QName at p, split at its colon; null when p holds no
-  // Name or a Name that is not a QName.
-  const char* scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const;
+  // Name or a Name that is not a QName. Inline: a name of plain ASCII
+  // characters with at most one colon, ended by an ASCII byte.
+  const char* scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const {
+    auto plain_start = [&](const char* at) { return at != end_ && (cls(*at) & chars::kNameStart) && *at != ':'; };
+    auto ends = [&](const char* at) { return at != end_ && *at != ':' && static_cast<unsigned char>(*at) < 0x80; };
+    if (plain_start(p)) {
+      const char* e = blocks::name_end(p + 1, end_);
+      if (ends(e)) {
+        prefix = std::string_view();
+        local = std::string_view(p, static_cast<std::size_t>(e - p));
+        return e;
+      }
+      if (e != end_ && *e == ':' && plain_start(e + 1)) {
+        const char* f = blocks::name_end(e + 2, end_);
+        if (ends(f)) {
+          prefix = std::string_view(p, static_cast<std::size_t>(e - p));
+          local = std::string_view(e + 1, static_cast<std::size_t>(f - e - 1));
+          return f;
+        }
+      }
+    }
+    return scan_qname_slow(p, prefix, local);
+  }
+  const char* scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
   Node* new_node(NodeType type) {
@@ -235,20 +269,13 @@ class Parser {
   // Text runs: a view while the run is one contiguous piece of the input,
   // the scratch buffer from the first rewrite on.
   void add_piece(TextRun& run, const char* b, const char* e) {
-    if (b == e) return;
     if (run.buffered) {
       buf_.append(b, e);
-    } else if (!run.present) {
-      run.present = true;
-      run.view_begin = b;
-      run.view_end = e;
-    } else if (run.view_end == b) {
-      run.view_end = e;
-    } else {
-      start_buffer(run);
-      buf_.append(b, e);
+    } else if (b != e) {
+      add_view_piece(run, b, e);
     }
   }
+  void add_view_piece(TextRun& run, const char* b, const char* e);
   void add_byte(TextRun& run, char c) {
     if (!run.buffered) start_buffer(run);
     buf_.push_back(c);
@@ -326,11 +353,11 @@ class Parser {
   // q up to its terminator: line ends normalised, other characters checked.
   // At each Mark byte, at(r) says whether the terminator starts there or
   // the text fails there; on success q is left at the terminator.
-  template <std::uint8_t Class, char Mark, class At>
+  template <char Mark, class At>
   bool scan_markup(const char*& q, TextRun& run, At at) {
     const char* seg = q;
     for (;;) {
-      const char* r = chars::scan(q, end_, Class);
+      const char* r = blocks::markup_end<Mark>(q, end_);
       if (r == end_) return fail_eos();
       if (*r == Mark) {
         Stop found = at(r);
@@ -355,16 +382,40 @@ class Parser {
   bool is_end_tag(const char* p, std::string_view qname) const {
     std::size_t n = qname.size();
     return static_cast<std::size_t>(end_ - p) >= n + 3 && p[1] == '/' && p[2 + n] == '>' &&
-           std::memcmp(p + 2, qname.data(), n) == 0;
+           blocks::equal(p + 2, qname.data(), n);
   }
-  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns);
+  // The element node of the tag just read, with its attributes and
+  // declarations; null when a limit is reached.
+  Node* new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns) {
+    Node* n = new_node(NodeType::element);
+    if (n == nullptr) return nullptr;
+    set_data(*n, qname);
+    n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
+    n->extra_ = ns;
+    if ((attrs_.empty() && decls_.empty()) || attach_info(*n, ns)) return n;
+    return nullptr;
+  }
+  bool attach_info(Node& n, const ElementInfo* ns);
+  Node* element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child);
+  bool parse_first_text(const char* p, std::string_view qname);
+  // Whether a CDATA section starts at the '<' at p.
+  bool cdata_at(const char* p) const { return end_ - p > 1 && p[1] == '!' && starts_with(p, end_, kCdataOpen); }
   bool parse_attribute_value(const char*& p, char quote, std::string_view& out);
   bool declare(std::string_view prefix, std::string_view uri, const char* at);
   bool resolve_tag(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
-    // Most names are unprefixed, and the default namespace rarely changes.
-    if (prefix.empty() && default_known_) {
-      ns = default_ns_;
-      return true;
+    // Most names are unprefixed, and the default namespace rarely changes;
+    // a prefix resolved before is found in its slot.
+    if (prefix.empty()) {
+      if (default_known_) {
+        ns = default_ns_;
+        return true;
+      }
+    } else {
+      const ResolvedPrefix& r = resolved_[prefix_slot(prefix)];
+      if (r.prefix.size() == prefix.size() && blocks::equal(r.prefix.data(), prefix.data(), prefix.size())) {
+        ns = r.ns;
+        return true;
+      }
     }
     return resolve_prefix(prefix, name_at, ns);
   }
@@ -444,12 +495,22 @@ class Parser {
   Boundary boundary_{};
   bool child_read_ = false;  // a child of the root was read since the boundary
   std::size_t chunk_size_ = kFirstNodeChunk;
-  // The last prefix looked up and its binding (-2: none cached); cleared
-  // whenever the bindings change.
-  std::string_view cached_prefix_;
-  std::int32_t cached_binding_ = -2;
+  // Prefixes resolved lately and their namespaces, in slots picked by the
+  // prefix's length and first byte (an empty prefix: a free slot); emptied
+  // whenever the bindings change. The elements of a filing use a few
+  // prefixes again and again.
+  struct ResolvedPrefix {
+    std::string_view prefix;
+    const ElementInfo* ns = nullptr;
+  };
+  static constexpr std::size_t kPrefixSlots = 8;
+  std::array<ResolvedPrefix, kPrefixSlots> resolved_{};
+  static std::size_t prefix_slot(std::string_view prefix) {
+    return (prefix.size() + static_cast<unsigned char>(prefix.front())) & (kPrefixSlots - 1);
+  }
+  void forget_prefixes() { resolved_.fill(ResolvedPrefix{}); }
   // The default namespace in scope, while default_known_; cleared with
-  // the cached binding.
+  // the resolved prefixes.
   const ElementInfo* default_ns_ = nullptr;
   bool default_known_ = false;
   std::uint64_t attribute_total_ = 0;
@@ -499,7 +560,7 @@ const char* Parser::scan_name(const char* p, Colons& colons) const {
     p += n;
   }
   for (;;) {
-    p = chars::skip_plain_name(p, end_);
+    p = blocks::name_end(p, end_);
     if (p == end_) return p;
     if (*p == ':') {
       colons.note(p++);
@@ -515,7 +576,7 @@ const char* Parser::scan_name(const char* p, Colons& colons) const {
 
 // QName = (NCName ':')? NCName: at most one colon, with a name start
 // character on each side.
-const char* Parser::scan_qname(const char* p, std::string_view& prefix, std::string_view& local) const {
+const char* Parser::scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const {
   Colons colons;
   const char* e = scan_name(p, colons);
   if (e == p) return nullptr;
@@ -551,6 +612,19 @@ bool Parser::refill_nodes() {
   node_count_ += nodes_left_;
   if (chunk_size_ < kLastNodeChunk) chunk_size_ *= 2;
   return true;
+}
+
+void Parser::add_view_piece(TextRun& run, const char* b, const char* e) {
+  if (!run.present) {
+    run.present = true;
+    run.view_begin = b;
+    run.view_end = e;
+  } else if (run.view_end == b) {
+    run.view_end = e;
+  } else {
+    start_buffer(run);
+    buf_.append(b, e);
+  }
 }
 
 void Parser::start_buffer(TextRun& run) {
@@ -633,8 +707,8 @@ void Parser::set_text(const char* from) {
   end_ = window_->end();
   text_ = std::string_view(begin_, static_cast<std::size_t>(end_ - begin_));
   p_ = from;
-  // The prefix last looked up may have been read from the text dropped.
-  cached_binding_ = -2;
+  // The prefixes resolved lately may have been read from the text dropped.
+  forget_prefixes();
 }
 
 // Between children of the root only the root element's tag (in the
@@ -750,8 +824,8 @@ bool Parser::parse_content() {
   // Indentation between tags, the commonest text of a filing: spaces, tabs
   // and line feeds need no checks, and the run is a view as it stands.
   {
-    const char* q = chars::skip_indentation(p, end_);
-    if (q != p && q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
+    const char* q = blocks::indentation_end(p, end_);
+    if (q != p && q != end_ && *q == '<' && !cdata_at(q)) {
       if (keeps_leaf()) {
         Node* n = new_node(NodeType::text);
         if (n == nullptr) return false;
@@ -764,7 +838,7 @@ bool Parser::parse_content() {
   TextRun run;
   const char* seg = p;
   for (;;) {
-    const char* q = chars::scan_text(p, end_);
+    const char* q = blocks::text_end(p, end_);
     if (q == end_) {
       add_piece(run, seg, q);
       p = q;
@@ -772,7 +846,7 @@ bool Parser::parse_content() {
     }
     char c = *q;
     if (c == '<') {
-      if (q + 1 != end_ && q[1] == '!' && starts_with(q, end_, kCdataOpen)) {
+      if (cdata_at(q)) {
         add_piece(run, seg, q);
         p = q;
         if (!parse_cdata(p, run)) return false;
@@ -817,7 +891,7 @@ bool Parser::parse_content() {
 
 
 // Markup inside an element; p_ is at '<'.
-bool Parser::parse_content_markup() {
+EDGAR_XML_STEP bool Parser::parse_content_markup() {
   const char* p = p_;
   if (p + 1 == end_) return fail_eos();
   switch (p[1]) {
@@ -899,11 +973,13 @@ bool Parser::parse_cdata(const char*& p, TextRun& run) {
   run.cdata = true;
   const char* q = p + kCdataOpen.size();
   auto at = [&](const char* r) { return end_ - r >= 3 && r[1] == ']' && r[2] == '>' ? Stop::here : Stop::not_here; };
-  if (!scan_markup<chars::kCdataStop, ']'>(q, run, at)) return false;
+  if (!scan_markup<']'>(q, run, at)) return false;
   p = q + 3;
   return true;
 }
 
+// A start tag in steps: its name, its attributes (a tag without any, the
+// commonest, needs no call), its element; then an element's first text.
 bool Parser::parse_start_tag() {
   const char* name_at = p_ + 1;
   std::string_view prefix, local;
@@ -913,46 +989,68 @@ bool Parser::parse_start_tag() {
 
   std::size_t base = bindings_.size();
   bool empty = false;
-  if (!parse_attributes(p, empty)) return false;
-
-  const ElementInfo* ns = nullptr;
-  if (prefix == "xmlns") return fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
-  if (!resolve_tag(prefix, name_at, ns)) return false;
-  for (RawAttribute& a : attrs_) {
-    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return false;
+  if (p != end_ && *p == '>') {
+    attrs_.clear();
+    decls_.clear();
+    ++p;
+  } else if (!parse_attributes(p, empty)) {
+    return false;
   }
-  if (!check_duplicates()) return false;
-
   bool root_child = reader_ != nullptr && stack_.size() == 1;
+  Node* n = element_of_tag(qname, prefix, name_at, root_child);
+  if (n == nullptr) return false;
+  if (empty) {
+    pop_bindings(base);
+    if (root_child) hand_over(*n);
+    p_ = p;
+    return true;
+  }
+  stack_.push_back(Frame{n, qname, base});
+  parent_ = n;
+  last_child_ = nullptr;
+  return parse_first_text(p, qname);
+}
+
+// The element of the tag just read, the namespaces of its name and its
+// attributes resolved and the attribute names checked for duplicates; null
+// on a failure.
+EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
+  const ElementInfo* ns = nullptr;
+  if (prefix == "xmlns") {
+    fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
+    return nullptr;
+  }
+  if (!resolve_tag(prefix, name_at, ns)) return nullptr;
+  for (RawAttribute& a : attrs_) {
+    if (!a.prefix.empty() && !resolve_tag(a.prefix, a.at, a.ns)) return nullptr;
+  }
+  if (attrs_.size() > 1 && !check_duplicates()) return nullptr;
+  // Read in windows, the child's mark was set at its boundary.
   if (root_child && window_ == nullptr) mark_root_child();
   Node* n = new_element(qname, prefix, ns);
-  if (n == nullptr) return false;
+  if (n == nullptr) return nullptr;
   if (root_child) every_node_in_child_ = reader_->keeps_every_node(*n);
   if (stack_.empty()) {
     seen_root_ = true;
     doc_.root_ = n;
   }
-  if (empty) {
-    pop_bindings(base);
-    if (root_child) hand_over(*n);
-  } else {
-    stack_.push_back(Frame{n, qname, base});
-    parent_ = n;
-    last_child_ = nullptr;
-    // Text that needs no rewriting or checks (no reference, CDATA, line
-    // end or byte the slow path checks) up to the next tag is the first
-    // child as it stands; and the commonest element of a filing, a leaf
-    // holding such text, closes here at once.
-    const char* q = chars::scan_text(p, end_);
-    if (q != end_ && *q == '<' && !starts_with(q, end_, kCdataOpen)) {
-      if (q != p && keeps_leaf()) {
-        Node* t = new_node(NodeType::text);
-        if (t == nullptr) return false;
-        set_data(*t, std::string_view(p, static_cast<std::size_t>(q - p)));
-      }
-      if (is_end_tag(q, qname)) return close_element(q + 2 + qname.size());
-      p = q;
+  return n;
+}
+
+// p is just after the start tag of qname. Text that needs no rewriting or
+// checks (no reference, CDATA, line end or byte the slow path checks) up to
+// the next tag is the first child as it stands; and the commonest element
+// of a filing, a leaf holding such text, closes here at once.
+EDGAR_XML_STEP bool Parser::parse_first_text(const char* p, std::string_view qname) {
+  const char* q = blocks::text_end(p, end_);
+  if (q != end_ && *q == '<' && !cdata_at(q)) {
+    if (q != p && keeps_leaf()) {
+      Node* t = new_node(NodeType::text);
+      if (t == nullptr) return false;
+      set_data(*t, std::string_view(p, static_cast<std::size_t>(q - p)));
     }
+    if (is_end_tag(q, qname)) return close_element(q + 2 + qname.size());
+    p = q;
   }
   p_ = p;
   return true;
@@ -981,45 +1079,46 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     }
     if (p == ws) return fail_expected(p, "whitespace, '>' or '/>'");
     const char* at = p;
-    RawAttribute a{};
+    RawAttribute& a = attrs_.emplace_back();
     p = scan_qname(at, a.prefix, a.local);
     if (p == nullptr) return fail_name(at);
     a.qname = std::string_view(at, static_cast<std::size_t>(p - at));
     a.at = at;
-    p = skip_spaces(p, end_);
+    // Most attributes are written name="value", without spaces around '='.
+    if (p != end_ && *p != '=') p = skip_spaces(p, end_);
     if (p == end_ || *p != '=') return fail_expected(p, "'='");
-    p = skip_spaces(p + 1, end_);
+    ++p;
+    if (p != end_ && *p != '"' && *p != '\'') p = skip_spaces(p, end_);
     if (p == end_ || (*p != '"' && *p != '\'')) return fail_expected(p, "a quote");
     char quote = *p++;
-    if (!parse_attribute_value(p, quote, a.value)) return false;
-    if (a.prefix.empty() && a.local == "xmlns") {
-      if (!declare(std::string_view(), a.value, at)) return false;
-    } else if (a.prefix == "xmlns") {
-      if (!declare(a.local, a.value, at)) return false;
-    } else {
-      attrs_.push_back(a);
+    // A value without references, line ends or checked bytes is a view.
+    const char* r = quote == '"' ? blocks::value_end<'"'>(p, end_) : blocks::value_end<'\''>(p, end_);
+    if (r != end_ && *r == quote) {
+      a.value = std::string_view(p, static_cast<std::size_t>(r - p));
+      p = r + 1;
+    } else if (!parse_attribute_value(p, quote, a.value)) {
+      return false;
+    }
+    bool default_decl = a.prefix.empty() && a.local == kXmlns;
+    if (default_decl || a.prefix == kXmlns) {
+      RawAttribute d = a;
+      attrs_.pop_back();
+      if (!declare(default_decl ? std::string_view() : d.local, d.value, at)) return false;
     }
   }
 }
 
-// The element node of the tag just read, with its attributes and
-// declarations; null when a limit is reached.
-Node* Parser::new_element(std::string_view qname, std::string_view prefix, const ElementInfo* ns) {
-  Node* n = new_node(NodeType::element);
-  if (n == nullptr) return nullptr;
-  set_data(*n, qname);
-  n->prefix_size_ = prefix.empty() ? 0 : static_cast<std::uint32_t>(prefix.size() + 1);
-  n->extra_ = ns;
-  if (attrs_.empty() && decls_.empty()) return n;
+// The attributes and declarations of the tag just read, for its element
+// n; false when a limit is reached.
+bool Parser::attach_info(Node& n, const ElementInfo* ns) {
   auto* info = doc_.arena_.make_array<ElementInfo>(1);
   new (info) ElementInfo();
   if (ns != nullptr) info->ns = ns->ns;
-  n->extra_ = info;
+  n.extra_ = info;
   if (!attrs_.empty()) {
     attribute_total_ += attrs_.size();
     if (attribute_total_ > kMaxAttributes || attrs_.size() > kMaxAttributesPerElement) {
-      fail("more than 2^32 attributes were parsed");
-      return nullptr;
+      return fail("more than 2^32 attributes were parsed");
     }
     Attribute* out = doc_.arena_.make_array<Attribute>(attrs_.size());
     for (std::size_t i = 0; i < attrs_.size(); ++i) {
@@ -1041,7 +1140,7 @@ Node* Parser::new_element(std::string_view qname, std::string_view prefix, const
     info->ns_decls = out;
     info->ns_decl_count = static_cast<std::uint32_t>(decls_.size());
   }
-  return n;
+  return true;
 }
 
 // p is just after the opening quote; ends just after the closing one.
@@ -1052,7 +1151,7 @@ bool Parser::parse_attribute_value(const char*& p, char quote, std::string_view&
   const char* q = p;
   const char* seg = q;
   for (;;) {
-    const char* r = chars::scan_attribute(q, end_);
+    const char* r = quote == '"' ? blocks::value_end<'"'>(q, end_) : blocks::value_end<'\''>(q, end_);
     if (r == end_) return fail_eos();
     char c = *r;
     if (c == quote) {
@@ -1132,18 +1231,20 @@ bool Parser::declare(std::string_view prefix, std::string_view uri, const char* 
 bool Parser::resolve_prefix(std::string_view prefix, const char* name_at, const ElementInfo*& ns) {
   if (prefix == "xml") {
     ns = xml_namespace();
-    return true;
-  }
-  std::int32_t b = find_binding(prefix);
-  if (b < 0) {
-    if (!prefix.empty()) return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
-    ns = nullptr;
   } else {
-    ns = bindings_[static_cast<std::size_t>(b)].ns;
+    std::int32_t b = find_binding(prefix);
+    if (b < 0) {
+      if (!prefix.empty()) return fail_at(name_at, "an unknown namespace prefix '" + std::string(prefix) + "' at ");
+      ns = nullptr;
+    } else {
+      ns = bindings_[static_cast<std::size_t>(b)].ns;
+    }
   }
   if (prefix.empty()) {
     default_ns_ = ns;
     default_known_ = true;
+  } else {
+    resolved_[prefix_slot(prefix)] = ResolvedPrefix{prefix, ns};
   }
   return true;
 }
@@ -1158,7 +1259,11 @@ bool Parser::check_duplicates() {
   if (n <= kSmall) {
     for (std::size_t i = 1; i < n; ++i) {
       for (std::size_t j = 0; j < i; ++j) {
-        if (attrs_[i].local == attrs_[j].local && attrs_[i].ns == attrs_[j].ns) return fail_dup(attrs_[i]);
+        const RawAttribute& a = attrs_[i];
+        const RawAttribute& b = attrs_[j];
+        if (a.ns == b.ns && a.local.size() == b.local.size() && blocks::equal(a.local.data(), b.local.data(), a.local.size())) {
+          return fail_dup(a);
+        }
       }
     }
     return true;
@@ -1193,7 +1298,7 @@ bool Parser::parse_end_tag() {
   // '>'; that needs no scan of the name.
   const std::string_view open = stack_.back().qname;
   if (static_cast<std::size_t>(end_ - name_at) > open.size() && name_at[open.size()] == '>' &&
-      std::memcmp(name_at, open.data(), open.size()) == 0) {
+      blocks::equal(name_at, open.data(), open.size())) {
     return close_element(name_at + open.size());
   }
   const char* p = scan_name(name_at);
@@ -1207,7 +1312,7 @@ bool Parser::parse_end_tag() {
   return close_element(p);
 }
 
-bool Parser::close_element(const char* p) {
+EDGAR_XML_STEP bool Parser::close_element(const char* p) {
   Frame& f = stack_.back();
   if (bindings_.size() > f.binding_base) pop_bindings(f.binding_base);
   Node* closed = f.node;
@@ -1234,7 +1339,7 @@ bool Parser::parse_comment() {
     }
     return Stop::failed;
   };
-  if (!scan_markup<chars::kCommentStop, '-'>(q, run, at)) return false;
+  if (!scan_markup<'-'>(q, run, at)) return false;
   p_ = q + 3;
   if (!keeps_leaf()) return true;
   Node* n = new_node(NodeType::comment);
@@ -1266,7 +1371,7 @@ bool Parser::parse_pi() {
     fail_eos();
     return Stop::failed;
   };
-  if (!scan_markup<chars::kPiStop, '?'>(q, run, at)) return false;
+  if (!scan_markup<'?'>(q, run, at)) return false;
   p_ = q + 2;
   if (!keeps_leaf()) return true;
   Node* n = new_node(NodeType::processing_instruction);
@@ -1281,7 +1386,6 @@ bool Parser::parse_pi() {
 }
 
 std::int32_t Parser::find_binding(std::string_view prefix) {
-  if (cached_binding_ != -2 && prefix == cached_prefix_) return cached_binding_;
   std::int32_t found = -1;
   if (bindings_.size() <= kSmall) {
     for (std::size_t i = bindings_.size(); i-- > 0;) {
@@ -1294,13 +1398,11 @@ std::int32_t Parser::find_binding(std::string_view prefix) {
     auto it = current_.find(prefix);
     if (it != current_.end()) found = it->second;
   }
-  cached_prefix_ = prefix;
-  cached_binding_ = found;
   return found;
 }
 
 void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
-  cached_binding_ = -2;
+  forget_prefixes();
   default_known_ = false;
   auto index = static_cast<std::int32_t>(bindings_.size());
   auto [it, inserted] = current_.try_emplace(prefix, index);
@@ -1314,7 +1416,7 @@ void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
 
 void Parser::pop_bindings(std::size_t base) {
   if (bindings_.size() > base) {
-    cached_binding_ = -2;
+    forget_prefixes();
     default_known_ = false;
   }
   while (bindings_.size() > base) {

@@ -1,0 +1,55 @@
+// A list field whose elements are read only when the result is written: the
+// child elements of one name under a parent, each turned into its record by
+// a reader that cannot fail. A table of thousands of rows is then converted
+// one row at a time instead of being held as records beside the tree.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "xml/lookup.h"
+#include "xml/node.h"
+
+namespace edgar::record {
+
+template <class T>
+class ElementList {
+ public:
+  using Reader = T (*)(const xml::Node& element);
+
+  ElementList() = default;
+  ElementList(const xml::Node& parent, std::string_view name, Reader read) : parent_(&parent), name_(name), read_(read) {}
+
+  class iterator {
+   public:
+    iterator(xml::ChildElements::iterator at, Reader read) : at_(at), read_(read) {}
+    T operator*() const { return read_(*at_); }
+    iterator& operator++() {
+      ++at_;
+      return *this;
+    }
+    bool operator!=(const iterator& o) const { return at_ != o.at_; }
+
+   private:
+    xml::ChildElements::iterator at_;
+    Reader read_;
+  };
+  iterator begin() const { return iterator(xml::ChildElements::iterator(first(), name_), read_); }
+  iterator end() const { return iterator(xml::ChildElements::iterator(nullptr, name_), read_); }
+  std::size_t size() const {
+    std::size_t n = 0;
+    for (const xml::Node* e = first(); e != nullptr; e = xml::ChildElements::next(e->next_sibling(), name_)) ++n;
+    return n;
+  }
+
+ private:
+  const xml::Node* first() const {
+    return parent_ == nullptr ? nullptr : xml::ChildElements::next(parent_->first_child(), name_);
+  }
+
+  const xml::Node* parent_ = nullptr;
+  std::string_view name_;
+  Reader read_ = nullptr;
+};
+
+}  // namespace edgar::record
