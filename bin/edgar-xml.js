@@ -12,7 +12,7 @@ const io = { get stdin() { return process.stdin; }, stdout: process.stdout, stde
 run(process.argv.slice(2), io)
   .then((code) => {
     // Everything is written (the run waits for its output to drain): end
-    // now rather than wait for the worker threads to wind down or for
+    // now rather than wait for the worker processes to wind down or for
     // standard input after a signal.
     process.exit(code);
   })

@@ -16,6 +16,7 @@
 #include "xbrl/instance.h"
 #include "xbrl/instance_reader.h"
 #include "xml/document.h"
+#include "xml/window.h"
 
 namespace {
 
@@ -111,5 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   edgar::xbrl::XbrlInstance again = reader.finish();
   check(again.facts.size() == instance.facts.size());
   for (std::size_t i = 0; i < again.facts.size(); ++i) check(same(again.facts[i], instance.facts[i]));
+
+  // Read on small windows, the text of each child gone once it is read:
+  // what the facts keep must be their own.
+  edgar::xbrl::XbrlReader windowed;
+  edgar::xml::StringSource source(text, 1 + (size > 0 ? data[size - 1] % 40 : 0));
+  check(edgar::xml::parse_document(source, windowed, 16 + (size > 1 ? data[size - 2] % 64 : 0)).ok);
+  edgar::xbrl::XbrlInstance kept = windowed.finish();
+  check(kept.facts.size() == instance.facts.size());
+  for (std::size_t i = 0; i < kept.facts.size(); ++i) check(same(kept.facts[i], instance.facts[i]));
   return 0;
 }

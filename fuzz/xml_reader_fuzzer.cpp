@@ -1,7 +1,8 @@
 // libFuzzer harness over the XML reader: any bytes in, and for every
 // accepted document the tree's links and counts must hold together. The
-// three ways of reading (every node, the nodes lookups can see, one child of
-// the root at a time) must agree on the outcome and on what lookups see.
+// four ways of reading (every node, the nodes lookups can see, one child of
+// the root at a time, and that on small windows of the text) must agree on
+// the outcome, the message and what lookups see.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 
 #include "tree_walk.h"
 #include "xml/document.h"
+#include "xml/window.h"
 
 namespace {
 
@@ -89,6 +91,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Collect streamed;
   edgar::xml::ParseResult stream = edgar::xml::parse_document(text, streamed);
   check(all.ok == lean.ok && all.ok == stream.ok && all.error == lean.error && all.error == stream.error);
+  // Windows and source pieces of sizes taken from the input's last bytes,
+  // so that the boundaries fall everywhere.
+  std::size_t window = 16 + (size > 0 ? data[size - 1] % 64 : 0);
+  std::size_t piece = 1 + (size > 1 ? data[size - 2] % 40 : 0);
+  edgar::xml::StringSource source(text, piece);
+  Collect windowed;
+  edgar::xml::ParseResult in_windows = edgar::xml::parse_document(source, windowed, window);
+  check(in_windows.ok == all.ok && in_windows.error == all.error && windowed.seen == streamed.seen);
   if (all.ok) {
     check(all.error.empty());
     check_tree(all.document.document_node());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <new>
 
 #include "environment.h"
@@ -82,17 +83,39 @@ bool fits_latin1(const char16_t* units, std::size_t n) {
 
 }  // namespace
 
-ArgumentText::~ArgumentText() {
-  if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
+bool ArgumentSource::start(napi_value v, napi_status& status, std::size_t first_room) {
+  string_ = v;
+  status = napi_get_value_string_utf16(env_, v, nullptr, 0, &units_);
+  if (status != napi_ok) return false;
+  Helpers helpers;
+  try {
+    piece_.reset(new char16_t[std::min(units_, kPieceUnits) + 1]);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  // A string read in more than one piece is sliced.
+  if (units_ > std::min(kPieceUnits, first_room / 3)) {
+    if (!get_helpers(env_, environment_, helpers) || napi_get_undefined(env_, &undefined_) != napi_ok) {
+      clear_exception(env_);
+      return false;
+    }
+    narrow_ = helpers.narrow;
+    slice_ = helpers.slice;
+  }
+  return true;
 }
 
-bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
-  std::size_t units = 0;
-  status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
-  if (status != napi_ok) return false;
-  if (read_pieces(env, v, units)) return true;
-  clear_exception(env);
-  return read_by_host(env, v, units, status);
+std::size_t ArgumentSource::read(char* out, std::size_t room) {
+  const std::size_t units = std::min({units_ - next_, kPieceUnits, room / 3});
+  if (exhausted() || units == 0) return 0;
+  // The pieces' handles are let go piece by piece.
+  napi_handle_scope scope = nullptr;
+  napi_status st = napi_open_handle_scope(env_, &scope);
+  if (st != napi_ok) return fail(st);
+  std::size_t written = read_piece(out, units);
+  st = napi_close_handle_scope(env_, scope);
+  if (st != napi_ok) fail(st);
+  return failed_ ? 0 : written;
 }
 
 // The first piece is read as UTF-16, which is exact for every string. Each
@@ -102,62 +125,76 @@ bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
 // unit, slower than reading it as UTF-16; so once the first piece has a unit
 // above U+00FF, or a test takes as long as a scan, the rest is read as
 // UTF-16 untested. The clock only chooses between two exact reads.
-bool ArgumentText::read_pieces(napi_env env, napi_value v, std::size_t units) {
+std::size_t ArgumentSource::read_piece(char* out, std::size_t units) {
+  const std::size_t start = next_, end = next_ + units;
+  napi_status st = napi_ok;
+  napi_value part = string_;
+  if (start != 0 || end != units_) {
+    napi_value args[3] = {string_, nullptr, nullptr};
+    if ((st = napi_create_double(env_, static_cast<double>(start), &args[1])) != napi_ok ||
+        (st = napi_create_double(env_, static_cast<double>(end), &args[2])) != napi_ok ||
+        (st = napi_call_function(env_, undefined_, slice_, 3, args, &part)) != napi_ok) {
+      return fail(st);
+    }
+  }
+  bool latin1 = false;
+  if (test_) {
+    const auto started = std::chrono::steady_clock::now();
+    napi_value answer = nullptr;
+    if ((st = napi_call_function(env_, undefined_, narrow_, 1, &part, &answer)) != napi_ok ||
+        (st = napi_get_value_bool(env_, answer, &latin1)) != napi_ok) {
+      return fail(st);
+    }
+    test_ = latin1 && std::chrono::steady_clock::now() - started < kScanTime;
+  }
+  std::size_t got = 0, written = 0;
+  if (latin1) {
+    auto* bytes = reinterpret_cast<char*>(piece_.get());
+    if ((st = napi_get_value_string_latin1(env_, part, bytes, units + 1, &got)) != napi_ok) return fail(st);
+    if (got != units) return fail(napi_generic_failure);
+    written = latin1_to_utf8(reinterpret_cast<const unsigned char*>(bytes), got, out);
+  } else {
+    if ((st = napi_get_value_string_utf16(env_, part, piece_.get(), units + 1, &got)) != napi_ok) return fail(st);
+    if (got != units) return fail(napi_generic_failure);
+    if (start == 0 && end != units_) test_ = fits_latin1(piece_.get(), got);
+    // A pair split by the end of a piece is read whole with the next one.
+    if (end != units_ && is_lead_surrogate(piece_[got - 1])) --got;
+    written = utf16_to_utf8(piece_.get(), got, out);
+  }
+  next_ += got;
+  return written;
+}
+
+ArgumentText::~ArgumentText() {
+  if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
+}
+
+bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
+  ArgumentSource source(env, environment_);
+  if (source.start(v, status, SIZE_MAX)) {
+    if (read_pieces(source)) return true;
+    clear_exception(env);
+  } else if (status != napi_ok) {
+    return false;
+  }
+  return read_by_host(env, v, source.units(), status);
+}
+
+bool ArgumentText::read_pieces(ArgumentSource& source) {
   // A unit takes at most three UTF-8 bytes (a pair four for its two units).
+  const std::size_t capacity = source.units() * 3 + 1;
   try {
-    allocate(units * 3 + 1);
+    allocate(capacity);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  const std::size_t piece_units = std::min(units, kPieceUnits);
-  std::unique_ptr<char16_t[]> piece(new char16_t[piece_units + 1]);
-  Helpers helpers;
-  napi_value undefined = nullptr;
-  if (units > kPieceUnits && (!get_helpers(env, environment_, helpers) || napi_get_undefined(env, &undefined) != napi_ok)) {
-    return false;
-  }
-  bool test = false;  // whether the next piece is tested for Latin-1
   size_ = 0;
-  for (std::size_t start = 0; start < units;) {
-    const std::size_t end = std::min(units, start + kPieceUnits);
-    napi_value part = v;
-    if (start != 0 || end != units) {
-      napi_value args[3] = {v, nullptr, nullptr};
-      if (napi_create_double(env, static_cast<double>(start), &args[1]) != napi_ok ||
-          napi_create_double(env, static_cast<double>(end), &args[2]) != napi_ok ||
-          napi_call_function(env, undefined, helpers.slice, 3, args, &part) != napi_ok) {
-        return false;
-      }
-    }
-    bool latin1 = false;
-    if (test) {
-      const auto started = std::chrono::steady_clock::now();
-      napi_value answer = nullptr;
-      if (napi_call_function(env, undefined, helpers.narrow, 1, &part, &answer) != napi_ok ||
-          napi_get_value_bool(env, answer, &latin1) != napi_ok) {
-        return false;
-      }
-      test = latin1 && std::chrono::steady_clock::now() - started < kScanTime;
-    }
-    std::size_t got = 0;
-    if (latin1) {
-      auto* bytes = reinterpret_cast<char*>(piece.get());
-      if (napi_get_value_string_latin1(env, part, bytes, piece_units + 1, &got) != napi_ok || got != end - start) {
-        return false;
-      }
-      size_ += latin1_to_utf8(reinterpret_cast<const unsigned char*>(bytes), got, data_.get() + size_);
-    } else {
-      if (napi_get_value_string_utf16(env, part, piece.get(), piece_units + 1, &got) != napi_ok || got != end - start) {
-        return false;
-      }
-      if (start == 0 && end != units) test = fits_latin1(piece.get(), got);
-      // A pair split by the end of a piece is read whole with the next one.
-      if (end != units && is_lead_surrogate(piece[got - 1])) --got;
-      size_ += utf16_to_utf8(piece.get(), got, data_.get() + size_);
-    }
-    start += got;
+  while (!source.exhausted()) {
+    const std::size_t n = source.read(data_.get() + size_, capacity - size_);
+    if (n == 0) return false;
+    size_ += n;
   }
-  return true;
+  return !source.failed();
 }
 
 // The host's own UTF-8 copy, for when the pieces cannot be made: at most

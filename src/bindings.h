@@ -19,6 +19,8 @@ struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
     converter_ = &to;
     return *this;
   }
+  // Each holding is made into JavaScript values as it is read.
+  bool reads_in_windows() const override { return true; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 
  private:
@@ -29,6 +31,8 @@ struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
 struct XbrlBinding final : StreamBinding {
   xbrl::XbrlReader reader;
   xml::RootChildReader& child_reader(Converter&) override { return reader; }
+  // The reader copies the texts it keeps.
+  bool reads_in_windows() const override { return true; }
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 

@@ -1,5 +1,6 @@
 #include "call_frame.h"
 
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -215,8 +216,22 @@ void throw_error(napi_env env, const CallError& error) {
 
 namespace {
 
-// The steps every call shares; parse reads the text, and read turns the
-// parsed document into the result.
+// The usual size of the window a streamed argument is read in. Tests set
+// EDGAR_XML_WINDOW_BYTES (read once) so that small documents cross many
+// windows.
+std::size_t window_bytes() {
+  constexpr std::size_t kWindowBytes = 256 * 1024;
+  static const std::size_t bytes = [] {
+    const char* set = std::getenv("EDGAR_XML_WINDOW_BYTES");
+    char* end = nullptr;
+    unsigned long long v = set == nullptr ? 0 : std::strtoull(set, &end, 10);
+    return v > 0 && *end == '\0' ? static_cast<std::size_t>(v) : kWindowBytes;
+  }();
+  return bytes;
+}
+
+// The steps every call shares; parse reads the argument and parses it, and
+// read turns the parsed document into the result.
 template <class Parse, class Read>
 napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Parse parse, Read read) {
   std::size_t argc = 1;
@@ -235,12 +250,12 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
   try {
     Environment* environment = Environment::of(env);
     ArgumentText text(environment);
-    if (!read_argument(env, arg, text, error)) {
+    Converter js(env, environment);
+    xml::ParseResult parsed;
+    if (!parse(js, environment, arg, text, parsed, error)) {
       throw_error(env, error);
       return nullptr;
     }
-    Converter js(env, environment);
-    xml::ParseResult parsed = parse(js, text.view());
     if (!parsed.ok) {
       throw_error(env, CallError{napi_generic_failure, xml_error_prefix + parsed.error, nullptr});
       return nullptr;
@@ -263,18 +278,41 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
 }  // namespace
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
-  return run(
-      env, info, xml_error_prefix, [](Converter&, std::string_view text) { return xml::parse_document(text); },
-      [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
+  auto parse = [](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
+                  CallError& error) {
+    if (!read_argument(js.env(), arg, text, error)) return false;
+    out = xml::parse_document(text.view());
+    return true;
+  };
+  return run(env, info, xml_error_prefix, parse,
+             [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
 }
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
   // The reader keeps what it read from each child of the root; whatever it
   // found wrong is reported only once the whole text has read well.
-  return run(
-      env, info, xml_error_prefix,
-      [&binding](Converter& js, std::string_view text) { return xml::parse_document(text, binding.child_reader(js)); },
-      [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
+  auto parse = [&binding](Converter& js, Environment* environment, napi_value arg, ArgumentText& text,
+                          xml::ParseResult& out, CallError& error) {
+    xml::RootChildReader& reader = binding.child_reader(js);
+    if (binding.reads_in_windows()) {
+      ArgumentSource source(js.env(), environment);
+      napi_status st = napi_ok;
+      if (source.start(arg, st, window_bytes())) {
+        out = xml::parse_document(source, reader, window_bytes());
+        if (!source.failed()) return true;
+        error = pending_exception(js.env(), source.status());
+        if (error.message.empty()) error.message = "Failed to read the argument string";
+        return false;
+      }
+      // Not a string (the error is made below), or the pieces cannot be
+      // made: the text is read whole.
+    }
+    if (!read_argument(js.env(), arg, text, error)) return false;
+    out = xml::parse_document(text.view(), reader);
+    return true;
+  };
+  return run(env, info, xml_error_prefix, parse,
+             [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 
 }  // namespace edgar::js

@@ -25,6 +25,9 @@ using Binding = xml::Outcome<napi_value> (*)(Converter& js, const xml::Node& roo
 class StreamBinding {
  public:
   virtual xml::RootChildReader& child_reader(Converter& js) = 0;
+  // Whether the reader copies whatever it keeps of a child before its read
+  // returns, so that the text can be read a window at a time.
+  virtual bool reads_in_windows() const { return false; }
   virtual xml::Outcome<napi_value> convert(Converter& js) = 0;
 
  protected:

@@ -62,6 +62,9 @@ class Converter {
   template <record::Record T>
   void append(const T& element) {
     write(element);
+    // Its texts may be gone once the next element is read (the text read
+    // in windows), and another text may then stand where they stood.
+    last_text_ = {};
     if (++pending_ == kBatchElements) extend(decoder_source<T>());
   }
   // The list of what was appended; null once the conversion failed.

@@ -72,3 +72,10 @@ test('many workers writing to a pipe that is read slowly: no listener warning', 
   assert.equal(r.stderr, '');
   assert.equal(r.stdout.split('\n').length - 1, 800);
 });
+
+test('a command killed outright leaves no worker behind and nothing on standard error', async () => {
+  // The workers share the command's standard error: it closes once the last of them has ended.
+  const r = await start(['--jobs', '4', dir, dir, dir, dir, dir], (child) => child.kill('SIGKILL'));
+  assert.equal(r.signal, 'SIGKILL');
+  assert.equal(r.stderr, '');
+});

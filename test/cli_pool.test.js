@@ -9,15 +9,16 @@ const path = require('node:path');
 const { startPool } = require('../bin/lib/pool');
 
 // A stand-in worker: answers a batch after the longest task.ms with the
-// tasks' files; a task named "die" stops the thread, "fatal" reports a
+// tasks' files; a task named "die" stops the process, "fatal" reports a
 // broken install.
 const FAKE = `
-const { parentPort } = require('node:worker_threads');
-parentPort.on('message', ({ id, tasks }) => {
+const { serve, sendSync } = require(${JSON.stringify(path.join(__dirname, '..', 'bin', 'lib', 'frames.js'))});
+sendSync(1, { ready: true });
+serve(({ id, tasks }) => {
   if (tasks.some((t) => t.file === 'die')) process.exit(3);
-  if (tasks.some((t) => t.file === 'fatal')) return parentPort.postMessage({ fatal: 'cannot load' });
+  if (tasks.some((t) => t.file === 'fatal')) return { fatal: 'cannot load' };
   const ms = Math.max(...tasks.map((t) => t.ms));
-  setTimeout(() => parentPort.postMessage({ id, result: tasks.map((t) => t.file) }), ms);
+  setTimeout(() => sendSync(1, { id, result: tasks.map((t) => t.file) }), ms);
 });`;
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-pool-'));
@@ -40,7 +41,6 @@ function batches(tasks, per, onNext = () => {}) {
 const common = {
   failed: (tasks, error) => tasks.map((t) => `${t.file}:${error.code}`),
   merge: (parts) => parts.flat(),
-  workerData: {},
   worker,
 };
 
@@ -94,4 +94,44 @@ test('stop() ends the run after the delivery under way', async () => {
   });
   await pool.done;
   assert.deepEqual(delivered, tasks.slice(0, 10).map((t) => t.file));
+});
+
+test('messages and their bytes come through a stream cut anywhere', () => {
+  const { frame, FrameReader, Utf8 } = require('../bin/lib/frames');
+  const messages = [
+    { ready: true },
+    { id: 0, tasks: [{ file: 'a.xml', data: Buffer.from('<a>é</a>') }, { file: 'b.xml', data: new Uint8Array(0) }] },
+    { id: 1, result: { segments: [{ sheet: 'jsonl', text: Buffer.from('{"x":1}\n'), files: ['a.xml'] }], failures: [] } },
+  ];
+  const stream = Buffer.concat([...messages.map(frame), frame({ text: new Utf8('{"name":"Société"}\n') })]);
+  messages.push({ text: Buffer.from('{"name":"Société"}\n') });
+  const toPlain = (m) => JSON.parse(JSON.stringify(m, function bytes(k, v) {
+    return this[k] instanceof Uint8Array ? `bytes ${Buffer.from(this[k]).toString('hex')}` : v;
+  }));
+  for (const size of [1, 3, 8, 13, stream.length]) {
+    const reader = new FrameReader();
+    const got = [];
+    for (let at = 0; at < stream.length; at += size) got.push(...reader.push(stream.subarray(at, at + size)));
+    assert.deepEqual(got.map(toPlain), messages.map(toPlain), `chunks of ${size} bytes`);
+    assert.ok(Buffer.isBuffer(got[1].tasks[0].data));
+  }
+});
+
+test('where no worker process can start, the main thread reads every batch itself', async (t) => {
+  const broken = path.join(dir, 'broken.js');
+  fs.writeFileSync(broken, 'process.exit(1);');
+  const tasks = Array.from({ length: 12 }, (_, i) => ({ file: `f${i}`, ms: 1 }));
+  for (const [name, inline] of [
+    ['small batches', (ts) => ts.map((x) => `${x.file}:inline`)],
+    ['batches left to workers', (ts, only) => (only ? ts.map((x) => `${x.file}:inline`) : null)],
+  ]) {
+    await t.test(name, async () => {
+      const delivered = [];
+      const pool = startPool({ ...common, worker: broken, next: batches(tasks, 2), deliver: (r) => { delivered.push(...r); }, size: 3, window: 4, inline });
+      await pool.done;
+      assert.deepEqual(delivered, tasks.map((x) => `${x.file}:inline`));
+    });
+  }
+  await t.test('without a main-thread reader the run ends with the error', () =>
+    assert.rejects(startPool({ ...common, worker: broken, next: batches(tasks, 2), deliver: () => {}, size: 2, window: 4 }).done, /could not start/));
 });

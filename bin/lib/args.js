@@ -42,7 +42,7 @@ options:
                    write to FILE instead of standard output; with --csv, a
                    DIRECTORY (one that exists, or a name ending in /)
   --jsonl          JSON Lines even for a single document
-  -j, --jobs N     parse in N worker threads (default: number of cores)
+  -j, --jobs N     parse in N worker processes (default: number of cores)
   -q, --quiet      no progress line or summary
   -v, --verbose    the summary always, and every skipped document
   -h, --help       show this text

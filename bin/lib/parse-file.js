@@ -1,8 +1,8 @@
 'use strict';
 // Reads, identifies and parses one input: a file, an archive member or
-// standard input. Runs in a worker thread (or on the main thread for a
-// single input). An input gives records, one per XML document read, and
-// skips, one per document or file passed over.
+// standard input. Runs in a worker process (or on the main thread, for a
+// single input or while the workers start). An input gives records, one
+// per XML document read, and skips, one per document or file passed over.
 
 const fs = require('node:fs');
 const { KINDS } = require('./kinds');

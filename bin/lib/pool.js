@@ -1,5 +1,5 @@
 'use strict';
-// Runs batches of tasks in a pool of worker threads and hands the results
+// Runs batches of tasks in a pool of worker processes and hands the results
 // back in batch order. Each worker holds up to two batches, so that it
 // starts the next as soon as it answers one; at most `window` batches are
 // out (sent, or done but not yet handed back), which bounds the memory that
@@ -8,10 +8,15 @@
 // itself, when given a way to, until the first worker is ready.
 
 const path = require('node:path');
-const { Worker } = require('node:worker_threads');
+const { spawn: spawnProcess } = require('node:child_process');
+const { frame, FrameReader } = require('./frames');
 
 const WORKER = path.join(__dirname, 'worker.js');
 const PER_WORKER = 2;
+
+// The options of this Node.js process that its workers run with too; not
+// those of a debugger, whose port one process holds.
+const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a));
 
 /**
  * next(): resolves to the next batch (an array of tasks) or null at the end;
@@ -19,14 +24,17 @@ const PER_WORKER = 2;
  * pool waits for it); failed(tasks, error): the result of a batch that a
  * lost worker could not finish; merge(results): one result for the results
  * of a batch's parts; size: number of workers; window: batches out at once;
- * workerData: for the workers; worker: the worker script; inline(tasks):
- * the result of a batch read on the main thread, used until a worker has
- * reported { ready } (none when not given).
+ * worker: the worker script, run as `node WORKER ...args`, which answers
+ * each { id, tasks } with { id, result } (frames.js serve()) once it has
+ * reported { ready }, or reports { fatal }; inline(tasks, only): the result
+ * of a batch read on the main thread until a worker is ready, or null to
+ * leave the batch to a worker, which `only` (no worker left) forbids (none
+ * when not given).
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery under way.
  */
-function startPool({ next, deliver, failed, merge, size, window, workerData, worker = WORKER, inline = null }) {
+function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null }) {
   let stop;
   const done = new Promise((resolve, reject) => {
     const workers = [];
@@ -41,10 +49,17 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
     let flushing = false;
     let finished = false;
 
+    // Workers end with the pool, and with this process however it ends.
+    const end = () => {
+      for (const w of workers) w.kill('SIGKILL');
+    };
+    process.on('exit', end);
+
     function finish(err) {
       if (finished) return;
       finished = true;
-      for (const w of workers) w.terminate();
+      end();
+      process.off('exit', end);
       if (err) reject(err);
       else resolve();
     }
@@ -52,15 +67,17 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
 
     // The worker with the most room; a task tried again after a loss runs
     // alone in its worker, so that it takes no other task down with it. A
-    // worker still starting holds one batch: under load workers start up
-    // to a few hundred milliseconds apart, and a second batch (a large
-    // file, say) is better left to whichever is ready first.
+    // worker still starting holds one batch, or none while the main thread
+    // reads batches itself: under load workers start up to a few hundred
+    // milliseconds apart, and a batch is better left to whoever is ready
+    // first (in a short run, the main thread alone).
+    const starting = inline === null ? 1 : 0;
     function freeWorker(alone) {
       let best = null;
       for (const w of workers) {
         const list = held.get(w);
         const n = list.length;
-        if (alone ? n > 0 : n >= (ready.has(w) ? PER_WORKER : 1) || list.some((b) => b.parent)) continue;
+        if (alone ? n > 0 : n >= (ready.has(w) ? PER_WORKER : starting) || list.some((b) => b.parent)) continue;
         if (best === null || n < held.get(best).length) best = w;
       }
       return best;
@@ -68,7 +85,7 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
 
     function send(w, batch) {
       held.get(w).push(batch);
-      w.postMessage({ id: batch.tag, tasks: batch.tasks });
+      w.stdin.write(frame({ id: batch.tag, tasks: batch.tasks }));
     }
 
     async function fill() {
@@ -77,6 +94,12 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
       try {
         for (;;) {
           if (finished) return;
+          if (retry.length > 0 && workers.length === 0) {
+            const batch = retry.shift();
+            complete(batch, inline(batch.tasks, true));
+            await new Promise((resolve) => setImmediate(resolve));
+            continue;
+          }
           if (retry.length > 0) {
             const w = freeWorker(true);
             if (w === null) return;
@@ -99,8 +122,9 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
           const id = sent++;
           const batch = { id, tag: id, tasks };
           const to = freeWorker(false);
-          if (to === null && helping) {
-            complete(batch, inline(tasks));
+          const result = to === null && helping ? inline(tasks, workers.length === 0) : null;
+          if (result !== null) {
+            complete(batch, result);
             // Let the workers' messages in before the next one.
             await new Promise((resolve) => setImmediate(resolve));
           } else if (to !== null) {
@@ -147,31 +171,50 @@ function startPool({ next, deliver, failed, merge, size, window, workerData, wor
       else fill();
     }
 
+    let unstartable = false; // no worker process can be started here
     function spawn() {
-      if (finished) return;
-      const w = new Worker(worker, { workerData, stdout: true });
-      w.stdout.resume();
+      if (finished || unstartable) return;
+      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio: ['pipe', 'pipe', 'inherit'] });
       workers.push(w);
       held.set(w, []);
-      w.on('message', (msg) => {
-        if (msg.fatal) return finish(new Error(msg.fatal));
-        if (msg.ready) {
-          ready.add(w);
-          return fill();
+      const reader = new FrameReader();
+      w.stdout.on('data', (chunk) => {
+        for (const msg of reader.push(chunk)) {
+          if (finished || !held.has(w)) return;
+          if (msg.fatal) return finish(new Error(msg.fatal));
+          if (msg.ready) {
+            ready.add(w);
+            fill();
+            continue;
+          }
+          const list = held.get(w);
+          const batch = list.find((b) => b.tag === msg.id);
+          list.splice(list.indexOf(batch), 1);
+          complete(batch, msg.result);
+          fill();
         }
-        const list = held.get(w);
-        const batch = list.find((b) => b.tag === msg.id);
-        list.splice(list.indexOf(batch), 1);
-        complete(batch, msg.result);
-        fill();
       });
+      // A worker that has gone reads no more.
+      w.stdin.on('error', () => {});
       // A worker that dies takes only its own batches down: a batch of
       // several tasks is tried again one task at a time, so that only the
-      // task that stops a worker fails.
-      w.on('error', (err) => lost(w, err));
-      w.on('exit', (code) => {
-        if (!finished && code !== 0) lost(w, new Error(`worker stopped with exit code ${code}`));
-      });
+      // task that stops a worker fails. One that cannot even start is not
+      // started again and again: with none started yet, the main thread
+      // reads every batch itself (where the system will not start this
+      // Node.js as a program of its own), or else the run ends.
+      const gone = (err) => {
+        if (finished || !held.has(w)) return;
+        if (ready.has(w)) return lost(w, err);
+        if (ready.size > 0 || inline === null) return finish(new Error(`a worker process could not start: ${err.message}`));
+        unstartable = true;
+        retry.push(...held.get(w));
+        held.delete(w);
+        workers.splice(workers.indexOf(w), 1);
+        fill();
+      };
+      w.on('error', gone);
+      // 'close' comes after the last of its output has been read.
+      w.on('close', (code, signal) => gone(new Error(`worker stopped ${signal ? `by ${signal}` : `with exit code ${code}`}`)));
     }
 
     let retries = 0;

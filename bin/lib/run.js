@@ -37,6 +37,28 @@ function openSink(opts, io, mismatch) {
   return new StreamSink(stream, { csv: opts.csv, kind: opts.kind, mismatch });
 }
 
+// While no worker is ready, the main thread reads a batch itself only when
+// its files are small: one large XBRL instance would keep it from handing
+// batches to the workers that start meanwhile.
+const INLINE_BYTES = 256 << 10;
+
+function inlineBytes(tasks) {
+  let bytes = 0;
+  for (const t of tasks) {
+    if (t.data !== undefined) bytes += t.data.length;
+    else if (t.path !== undefined) bytes += fileSize(t.path);
+  }
+  return bytes;
+}
+
+function fileSize(p) {
+  try {
+    return fs.statSync(p).size;
+  } catch {
+    return 0; // its read reports why
+  }
+}
+
 function plural(n, word) {
   return `${n} ${word}${n === 1 ? '' : 's'}`;
 }
@@ -134,8 +156,8 @@ async function run(argv, io) {
         merge: mergeResults,
         size: Math.max(1, size),
         window: Math.max(16, size * 4),
-        workerData: { format },
-        inline: (tasks) => runBatch(tasks, format),
+        args: [format],
+        inline: (tasks, only) => (only || inlineBytes(tasks) <= INLINE_BYTES ? runBatch(tasks, format) : null),
       });
       const inputs = expandPaths(opts.paths);
       const source = tasksOf(inputs, { kind: opts.kind, stdin });

@@ -1,26 +1,28 @@
 'use strict';
-// Worker thread of the parse pool: answers each { id, tasks } message with
-// { id, result }. The output text goes back as UTF-8 bytes whose memory is
-// handed over, not copied, so that the main thread only writes it.
+// Worker process of the parse pool (`node worker.js FORMAT`): answers each
+// { id, tasks } message with { id, result }, the output text already made
+// as bytes, so that the command only writes it. Processes rather than
+// threads of one process: threads that allocate and free heaps of many
+// megabytes contend in the kernel for the address space they share.
 
-const { parentPort, workerData } = require('node:worker_threads');
+const { sendSync, serve, Utf8 } = require('./frames');
 const { runBatch } = require('./batch');
+
+// The command handles the signals and ends its workers; a Ctrl-C at a
+// terminal reaches the whole process group.
+for (const signal of ['SIGINT', 'SIGTERM']) process.on(signal, () => {});
 
 try {
   require('../../index.js');
-  parentPort.postMessage({ ready: true });
 } catch (err) {
-  parentPort.postMessage({ fatal: `cannot load the edgar-xml module: ${err.message}` });
+  sendSync(1, { fatal: `cannot load the edgar-xml module: ${err.message}` });
+  process.exit(1);
 }
+sendSync(1, { ready: true });
 
-const encoder = new TextEncoder();
-
-parentPort.on('message', ({ id, tasks }) => {
-  const result = runBatch(tasks, workerData.format);
-  const transfer = [];
-  for (const s of result.segments) {
-    s.text = encoder.encode(s.text);
-    transfer.push(s.text.buffer);
-  }
-  parentPort.postMessage({ id, result }, transfer);
+const format = process.argv[2];
+serve(({ id, tasks }) => {
+  const result = runBatch(tasks, format);
+  for (const s of result.segments) s.text = new Utf8(s.text);
+  return { id, result };
 });

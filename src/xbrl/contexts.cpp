@@ -67,9 +67,4 @@ std::optional<std::pair<std::string_view, FactContext>> read_context(const xml::
   return std::make_pair(*id, std::move(out));
 }
 
-void add_context(ContextTable& contexts, const xml::Node& context, std::string_view dimension_ns) {
-  auto read = read_context(context, dimension_ns);
-  if (read) contexts.insert_or_assign(read->first, std::move(read->second));
-}
-
 }  // namespace edgar::xbrl

@@ -77,8 +77,4 @@ std::string_view name_after_prefix(std::string_view text);
 std::optional<std::pair<std::string_view, FactContext>> read_context(const xml::Node& context,
                                                                      std::string_view dimension_ns);
 
-// Enters a context element in the table when read_context accepts it; the
-// last context with a given id wins.
-void add_context(ContextTable& contexts, const xml::Node& context, std::string_view dimension_ns);
-
 }  // namespace edgar::xbrl

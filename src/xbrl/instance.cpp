@@ -1,6 +1,32 @@
 #include "xbrl/instance.h"
 
+#include "xml/lookup.h"
+
 namespace edgar::xbrl {
+namespace {
+
+// Copies of the texts a record keeps, in the instance's own storage.
+struct Keep {
+  xml::Arena& texts;
+
+  std::string_view operator()(std::string_view s) const { return texts.copy(s); }
+  std::optional<std::string_view> operator()(const std::optional<std::string_view>& s) const {
+    if (!s) return std::nullopt;
+    return (*this)(*s);
+  }
+  FactContext operator()(FactContext c) const {
+    c.entity = (*this)(c.entity);
+    for (ExplicitMember& m : c.segments) m = ExplicitMember{(*this)(m.dimension), (*this)(m.member)};
+    c.period = Period{(*this)(c.period.instant), (*this)(c.period.start_date), (*this)(c.period.end_date)};
+    return c;
+  }
+  FactEntry operator()(const FactEntry& e) const {
+    return FactEntry{(*this)(e.concept_name), (*this)(e.context_ref), (*this)(e.text), (*this)(e.decimals),
+                     (*this)(e.unit_ref)};
+  }
+};
+
+}  // namespace
 
 void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
   if (!child.is_element()) return;
@@ -8,10 +34,20 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
     dimension_ns_ = dimension_namespace(root);
     root_seen_ = true;
   }
-  // One element may be a unit or a context and a fact at once.
-  if (child.name() == "unit") add_unit(instance_.units, child);
-  if (child.name() == "context") add_context(instance_.contexts, child, dimension_ns_);
-  if (auto fact = read_fact_entry(child)) entries_.push_back(*fact);
+  // What is kept of the child is copied: its text is gone once read returns.
+  const Keep keep{instance_.texts};
+  // One element may be a unit or a context and a fact at once; the last
+  // unit or context with an id wins.
+  if (child.name() == "unit") {
+    instance_.units.insert_or_assign(keep(xml::attribute_value(child, "id").value_or(std::string_view{})),
+                                     unit_measure(child));
+  }
+  if (child.name() == "context") {
+    if (auto context = read_context(child, dimension_ns_)) {
+      instance_.contexts.insert_or_assign(keep(context->first), keep(std::move(context->second)));
+    }
+  }
+  if (auto fact = read_fact_entry(child)) entries_.push_back(keep(*fact));
 }
 
 XbrlInstance XbrlReader::finish() {

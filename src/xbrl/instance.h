@@ -14,9 +14,10 @@
 
 namespace edgar::xbrl {
 
-// The facts together with the tables they point into. Texts are views into
-// the document, so the instance must not outlive it. Move-only: a copy's
-// facts would point into the original's tables.
+// The facts together with the tables they point into and the texts they
+// hold, copied out of the document as each child of the root was read (the
+// text may be read in windows). Move-only: a copy's facts would point into
+// the original's tables.
 struct XbrlInstance {
   XbrlInstance() = default;
   XbrlInstance(const XbrlInstance&) = delete;
@@ -24,6 +25,7 @@ struct XbrlInstance {
   XbrlInstance(XbrlInstance&&) = default;  // map nodes, and so the pointers, survive a move
   XbrlInstance& operator=(XbrlInstance&&) = default;
 
+  xml::Arena texts;
   UnitTable units;
   ContextTable contexts;
   std::vector<Fact> facts;

@@ -31,9 +31,4 @@ std::string unit_measure(const xml::Node& unit) {
   return std::string(xml::element_text(*measure).value_or(std::string_view{}));
 }
 
-void add_unit(UnitTable& units, const xml::Node& unit) {
-  std::string_view id = xml::attribute_value(unit, "id").value_or(std::string_view{});
-  units.insert_or_assign(id, unit_measure(unit));
-}
-
 }  // namespace edgar::xbrl

@@ -19,7 +19,4 @@ using UnitTable = std::unordered_map<std::string_view, std::string, xml::KeyedHa
 // be empty), otherwise the text of its first measure child, or empty.
 std::string unit_measure(const xml::Node& unit);
 
-// Enters a unit element in the table; the last unit with a given id wins.
-void add_unit(UnitTable& units, const xml::Node& unit);
-
 }  // namespace edgar::xbrl

@@ -3,7 +3,7 @@
 // current block, where keep() then allocates it without a copy. When the
 // block lacks room the list moves to a buffer of its own and keep() copies
 // it into the arena. Nothing else may be allocated from the arena between
-// start() and keep().
+// start() and keep() unless detach() comes first.
 #pragma once
 
 #include <algorithm>
@@ -49,11 +49,23 @@ class ArenaTail {
     return out;
   }
 
+  // Moves the list to its own buffer, for when something else is about to
+  // be allocated from the arena.
+  void detach() {
+    if (data_ != spill_.data()) move_to_buffer(std::max<std::size_t>(16, 2 * size_));
+  }
+
  private:
-  void spill() {
-    std::vector<T> bigger(std::max<std::size_t>(16, 2 * cap_));
-    if (size_ != 0) std::memcpy(static_cast<void*>(bigger.data()), data_, size_ * sizeof(T));
-    spill_ = std::move(bigger);
+  void spill() { move_to_buffer(std::max<std::size_t>(16, 2 * cap_)); }
+  // Into the buffer, which is made at least cap records large.
+  void move_to_buffer(std::size_t cap) {
+    if (data_ == spill_.data() || spill_.size() < cap) {
+      std::vector<T> bigger(std::max(cap, spill_.size()));
+      if (size_ != 0) std::memcpy(static_cast<void*>(bigger.data()), data_, size_ * sizeof(T));
+      spill_ = std::move(bigger);
+    } else if (size_ != 0) {
+      std::memcpy(static_cast<void*>(spill_.data()), data_, size_ * sizeof(T));
+    }
     data_ = spill_.data();
     cap_ = spill_.size();
   }

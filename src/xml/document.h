@@ -135,4 +135,14 @@ class RootChildReader {
 // anywhere makes the result a failure, whatever the reader saw before it.
 ParseResult parse_document(std::string_view text, RootChildReader& reader);
 
+class TextSource;
+
+// The same, reading the text from source a window at a time: the text
+// before the open child of the root is dropped, so every view that reader
+// is handed (but those of the root element) is valid only until its read
+// returns, and the returned document is empty. Results and faults are those
+// of a parse of the whole text. window_size is the window's usual size; a
+// child larger than that is read on a window as large as it needs.
+ParseResult parse_document(TextSource& source, RootChildReader& reader, std::size_t window_size);
+
 }  // namespace edgar::xml

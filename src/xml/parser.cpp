@@ -18,6 +18,7 @@
 #include "xml/hash.h"
 #include "xml/position.h"
 #include "xml/scratch.h"
+#include "xml/window.h"
 
 // The steps of the hot path (the markup dispatch, a start tag's element and
 // first text, the close of an element) are functions of their own to read,
@@ -58,6 +59,10 @@ constexpr std::size_t kMaxNamespaces = 0x10000;
 // system after each call and faulted in again by the next.
 constexpr std::size_t kFirstBlock = 4 * 1024;
 constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
+// A child of the root that runs into the window's end is parsed again on a
+// window this many times the text from its boundary: a child far larger
+// than the window is parsed about 4/3 times in all.
+constexpr std::size_t kWindowGrowth = 4;
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
@@ -106,9 +111,18 @@ class Parser {
  public:
   Parser(std::string_view text, Document& doc, Nodes nodes, RootChildReader* reader)
       : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc), nodes_(nodes), reader_(reader) {}
+  Parser(Window& window, Document& doc, RootChildReader& reader)
+      : Parser(std::string_view(window.begin(), static_cast<std::size_t>(window.end() - window.begin())), doc,
+               Nodes::observable, &reader) {
+    window_ = &window;
+  }
 
   bool run();
   std::string& error() { return error_; }
+  // After run() failed on a window: whether the text before the root
+  // element ran into the window's end, so that the parse must start again
+  // on a larger window.
+  bool restarting() const { return restarting_; }
 
  private:
   // Failures. Each sets the message and returns false.
@@ -116,7 +130,10 @@ class Parser {
     error_ = std::move(message);
     return false;
   }
-  std::string pos(const char* at) const { return position_at(text_, static_cast<std::size_t>(at - begin_)); }
+  std::string pos(const char* at) const {
+    if (window_ != nullptr) return window_->position(at);
+    return position_at(text_, static_cast<std::size_t>(at - begin_));
+  }
   bool fail_at(const char* at, std::string_view before, std::string_view after = {}) {
     std::string m(before);
     m += pos(at);
@@ -224,6 +241,10 @@ class Parser {
     doc_.root_->first_child_ = nullptr;
     last_child_ = nullptr;
     reader_->read(*doc_.root_, child);
+    child_read_ = true;
+    release_child();
+  }
+  void release_child() {
     every_node_in_child_ = false;
     doc_.arena_.rewind(child_mark_.arena);
     next_nodes_ = child_mark_.next_nodes;
@@ -266,6 +287,20 @@ class Parser {
     return r;
   }
   std::string_view finish(TextRun& run);
+
+  // Read in windows, each child of the root is parsed from the boundary
+  // before it, the window refilled there; when the parse runs into the
+  // window's end, it goes back to the boundary and takes the child again
+  // on a larger window. A child that closes within the window was read
+  // exactly as it would have been from the whole text, and a fault is
+  // reported only once the window reaches the end of the text.
+  void take_boundary();
+  void back_to_boundary();
+  void set_text(const char* from);
+  bool restart() {
+    restarting_ = true;
+    return false;
+  }
 
   bool parse_xml_declaration();
   bool parse_prolog_markup();
@@ -409,6 +444,8 @@ class Parser {
   Document& doc_;
   Nodes nodes_;
   RootChildReader* reader_;  // null: the whole tree is kept
+  Window* window_ = nullptr;  // null: the whole text is in memory
+  bool restarting_ = false;
   std::string error_;
 
   Node* parent_ = nullptr;
@@ -448,6 +485,15 @@ class Parser {
   };
   NodeMark child_mark_{};
   bool every_node_in_child_ = false;  // the reader asked for the open root child's every node
+  // Read in windows: the state before the open child of the root.
+  struct Boundary {
+    const char* at;
+    std::size_t bindings;
+    std::uint64_t attribute_total;
+    std::size_t chunk_size;
+  };
+  Boundary boundary_{};
+  bool child_read_ = false;  // a child of the root was read since the boundary
   std::size_t chunk_size_ = kFirstNodeChunk;
   // Prefixes resolved lately and their namespaces, in slots picked by the
   // prefix's length and first byte (an empty prefix: a free slot); emptied
@@ -593,45 +639,103 @@ void Parser::start_buffer(TextRun& run) {
 }
 
 std::string_view Parser::finish(TextRun& run) {
-  if (run.buffered) return doc_.kept_.copy(buf_.view());
+  // Read in windows, a child of the root is released whole, rewritten
+  // text included: the reader copies what it keeps.
+  if (run.buffered) return (window_ != nullptr && !stack_.empty() ? doc_.arena_ : doc_.kept_).copy(buf_.view());
   return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
 }
 
 bool Parser::run() {
   p_ = begin_;
-  // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
-  if (text_.size() > kMaxText) return fail("the document is larger than 4 GiB");
-  // The tree of a filing takes about four times the text; one block that
-  // size spares the allocator most growth steps. A streamed document holds
-  // one child of the root at a time and starts small.
-  if (reader_ == nullptr) {
-    doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, kLargestFirstBlock));
+  if (window_ == nullptr) {
+    // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
+    if (text_.size() > kMaxText) return fail("the document is larger than 4 GiB");
+    // The tree of a filing takes about four times the text; one block that
+    // size spares the allocator most growth steps. A streamed document
+    // holds one child of the root at a time and starts small.
+    if (reader_ == nullptr) {
+      doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, kLargestFirstBlock));
+    }
   }
+  // Before the root element (and after it, where the window holds the rest
+  // of the text), a fault stands once the window reaches the text's end;
+  // until then the parse starts again on a larger window.
+  auto failed = [&] { return window_ != nullptr && !window_->complete() ? restart() : false; };
   if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
   doc_.document_ = new_node(NodeType::document);
   parent_ = doc_.document_;
   if (starts_with(p_, end_, "<?xml") && (p_ + 5 == end_ || is_space(p_[5]) || p_[5] == '?')) {
-    if (!parse_xml_declaration()) return false;
+    if (!parse_xml_declaration()) return failed();
   }
   for (;;) {
     if (stack_.empty()) {
+      if (window_ != nullptr && seen_root_ && !window_->complete()) set_text(window_->read_rest(p_));
       p_ = skip_spaces(p_, end_);
-      if (p_ == end_) break;
+      if (p_ == end_) {
+        if (window_ != nullptr && !window_->complete()) return restart();
+        break;
+      }
       if (*p_ != '<') {
         if (static_cast<unsigned char>(*p_) >= 0x80 || static_cast<unsigned char>(*p_) < 0x20) {
           const char* q = p_;
-          if (!step_char(q)) return false;
+          if (!step_char(q)) return failed();
         }
-        return fail_expected(p_, "'<'");
+        fail_expected(p_, "'<'");
+        return failed();
       }
-      if (!parse_prolog_markup()) return false;
+      if (!parse_prolog_markup()) return failed();
     } else {
-      if (!parse_content()) return false;
-      if (p_ == end_ && !stack_.empty()) return fail("the root node was opened but never closed");
+      if (window_ != nullptr && stack_.size() == 1) take_boundary();
+      bool ok = parse_content();
+      bool open = ok && p_ == end_ && !stack_.empty();
+      if (window_ != nullptr && (!ok || open) && !window_->complete()) {
+        // A child that closed just at the window's end was read: the next
+        // boundary is there.
+        if (!(ok && child_read_)) back_to_boundary();
+        continue;
+      }
+      if (!ok) return false;
+      if (open) return fail("the root node was opened but never closed");
     }
   }
   if (!seen_root_) return fail("the document does not have a root node");
   return true;
+}
+
+void Parser::set_text(const char* from) {
+  begin_ = window_->begin();
+  end_ = window_->end();
+  text_ = std::string_view(begin_, static_cast<std::size_t>(end_ - begin_));
+  p_ = from;
+  // The prefixes resolved lately may have been read from the text dropped.
+  forget_prefixes();
+}
+
+// Between children of the root only the root element's tag (in the
+// window's kept head) and the namespace records (copied) are referred to.
+void Parser::take_boundary() {
+  window_->keep_head();
+  if (!window_->complete() && static_cast<std::size_t>(end_ - p_) < window_->size() / 2) {
+    set_text(window_->refill(p_, window_->size()));
+  }
+  boundary_ = Boundary{p_, bindings_.size(), attribute_total_, chunk_size_};
+  child_read_ = false;
+  mark_root_child();
+}
+
+void Parser::back_to_boundary() {
+  pop_bindings(boundary_.bindings);
+  stack_.resize(1);
+  parent_ = stack_.back().node;
+  last_child_ = nullptr;
+  doc_.root_->first_child_ = nullptr;
+  attribute_total_ = boundary_.attribute_total;
+  chunk_size_ = boundary_.chunk_size;
+  release_child();
+  error_.clear();
+  const char* at = boundary_.at;
+  set_text(window_->refill(at, kWindowGrowth * static_cast<std::size_t>(end_ - at)));
+  boundary_.at = p_;
 }
 
 // '<?xml' VersionInfo EncodingDecl? SDDecl? S? '?>' at the very start.
@@ -928,10 +1032,11 @@ EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_
       }
     }
     if (attr_maybe_duplicate_ && !check_duplicates()) return nullptr;
-    if (root_child) mark_root_child();
+    // Read in windows, the child's mark was set at its boundary.
+    if (root_child && window_ == nullptr) mark_root_child();
     info = keep_info(ns);
     if (info == nullptr) return nullptr;
-  } else if (root_child) {
+  } else if (root_child && window_ == nullptr) {
     mark_root_child();
   }
   Node* n = new_element(qname, prefix, info);
@@ -1012,8 +1117,10 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     if (r != end_ && *r == quote) {
       value = std::string_view(p, static_cast<std::size_t>(r - p));
       p = r + 1;
-    } else if (!parse_attribute_value(p, quote, value)) {
-      return false;
+    } else {
+      // Read in windows, a rewritten value may be kept in the arena.
+      if (window_ != nullptr) attrs_.detach();
+      if (!parse_attribute_value(p, quote, value)) return false;
     }
     if (prefix.empty() ? local == kXmlns : prefix == kXmlns) {
       if (!declare(prefix.empty() ? std::string_view() : local, value, at)) return false;
@@ -1130,10 +1237,12 @@ bool Parser::declare(std::string_view prefix, std::string_view uri, const char* 
   }
   const ElementInfo* ns = nullptr;
   if (!uri.empty()) {
-    auto [it, inserted] = uris_.try_emplace(uri, nullptr);
-    if (inserted) {
-      if (uris_.size() > kMaxNamespaces) return fail("more than 2^16 unique namespaces were parsed");
-      it->second = uri == kXmlUri ? xml_namespace() : new_namespace(uri);
+    auto it = uris_.find(uri);
+    if (it == uris_.end()) {
+      if (uris_.size() == kMaxNamespaces) return fail("more than 2^16 unique namespaces were parsed");
+      // The record outlives the window the URI was read from.
+      if (window_ != nullptr) uri = doc_.kept_.copy(uri);
+      it = uris_.emplace(uri, uri == kXmlUri ? xml_namespace() : new_namespace(uri)).first;
     }
     ns = it->second;
   }
@@ -1368,6 +1477,25 @@ ParseResult parse_document(std::string_view text, Nodes nodes) { return parse(te
 
 ParseResult parse_document(std::string_view text, RootChildReader& reader) {
   return parse(text, Nodes::observable, &reader);
+}
+
+ParseResult parse_document(TextSource& source, RootChildReader& reader, std::size_t window_size) {
+  Window window(source, window_size);
+  for (;;) {
+    ParseResult result;
+    Parser parser(window, result.document, reader);
+    if (parser.run()) {
+      result.ok = true;
+    } else if (parser.restarting()) {
+      window.refill(window.begin(), 2 * static_cast<std::size_t>(window.end() - window.begin()));
+      continue;
+    } else {
+      result.error = std::move(parser.error());
+    }
+    // Its views into the window end with it.
+    result.document = Document();
+    return result;
+  }
 }
 
 }  // namespace edgar::xml
