@@ -110,6 +110,10 @@ const instances = [
   ['XBRL: a text block larger than a window', [
     instance(context('C0') + `<v:T xmlns:v="urn:v" contextRef="C0">${'&lt;p&gt;text \u00e9 '.repeat(200)}</v:T>`),
   ]],
+  ['XBRL: rewritten attribute values after others on the same fact', [
+    instance(context('C1') + unit('U1') + many(20, (i) =>
+      `<v:R${i} xmlns:v="urn:v" id="f${i}" decimals="-3" unitRef="U&#x31;" contextRef="C&#49;">${i}</v:R${i}>`)),
+  ]],
   ['XBRL: faults after many windows', [
     instance(many(20, (i) => fact(i)) + many(5, (i) => context(`C${i}`)) + '<a></b>'),
     `${instance(many(20, (i) => fact(i)) + context('C0'))}<late/>`,
