@@ -25,7 +25,7 @@ class ArenaTail {
  public:
   void start(const Arena& arena) {
     std::size_t bytes = 0;
-    data_ = reinterpret_cast<T*>(arena.free_space(alignof(T), bytes));
+    data_ = static_cast<T*>(arena.free_space(alignof(T), bytes));
     cap_ = data_ == nullptr ? 0 : bytes / sizeof(T);
     size_ = 0;
   }

@@ -36,7 +36,7 @@ class Arena {
 
   // Where an allocation of this alignment would begin, and how many bytes
   // the current block has from there; null when there is no block yet.
-  char* free_space(std::size_t align, std::size_t& bytes) const {
+  void* free_space(std::size_t align, std::size_t& bytes) const {
     if (cursor_ == nullptr) return nullptr;
     std::size_t pad = (align - (reinterpret_cast<std::uintptr_t>(cursor_) & (align - 1))) & (align - 1);
     bytes = pad > left_ ? 0 : left_ - pad;
