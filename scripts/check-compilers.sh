@@ -45,9 +45,11 @@ mapfile -t sources < <(find src -name '*.cpp' | sort)
 
 failed=0
 
-# Portability: nothing tied to one processor family.
+# Portability: nothing tied to one processor family, except the XML reader's
+# block scans, which hold an SSE2 and a NEON form beside a portable one
+# (each tested: the portable one with EDGAR_XML_SCALAR, NEON under qemu).
 if grep -nE '#[[:space:]]*include[[:space:]]*<([a-z]*intrin\.h|cpuid\.h|ranges)>|\b(__asm__|asm)[[:space:]]*(volatile[[:space:]]*)?\(|__builtin_ia32_|_mm_[a-z]' \
-  -r src --include='*.cpp' --include='*.h'; then
+  -r src --include='*.cpp' --include='*.h' --exclude=blocks.h; then
   echo "FAIL portability: x86 intrinsics, inline assembly or <ranges> (clang 14 cannot compile libstdc++ 12's) above" >&2
   failed=1
 fi

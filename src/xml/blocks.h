@@ -35,7 +35,12 @@ namespace edgar::xml::blocks {
 struct Ops {
   using V = __m128i;
   static constexpr std::ptrdiff_t kSize = 16;
-  static V load(const char* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+  // Copied rather than cast: the block need not be aligned (a movdqu).
+  static V load(const char* p) {
+    V v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+  }
   static V eq(V v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
   // Control bytes and bytes >= 0x80, which are negative as signed bytes.
   static V control_or_high(V v) { return _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)); }
