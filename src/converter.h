@@ -93,16 +93,11 @@ class Converter {
   void write(double v) { number(v); }
   void write(bool v) { number(v ? 1 : 0); }
   void write(const xml::TypedValue& v);
-  template <class T>
-  void write(const std::vector<T>& list) {
+  // An ElementList's elements are read, written and dropped in turn.
+  template <record::List L>
+  void write(const L& list) {
     number(static_cast<double>(list.size()));
-    for (const T& e : list) write(e);
-  }
-  // Each element is read, written and dropped in turn.
-  template <class T>
-  void write(const record::ElementList<T>& list) {
-    number(static_cast<double>(list.size()));
-    for (const T& e : list) write(e);
+    for (const auto& e : list) write(e);
   }
   template <record::Record T>
   void write(const T* r) {

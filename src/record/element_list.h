@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "xml/lookup.h"
 #include "xml/node.h"
@@ -51,5 +52,19 @@ class ElementList {
   std::string_view name_;
   Reader read_ = nullptr;
 };
+
+// The list fields of a record: records held, or read as they are written.
+template <class L>
+struct ListOf {};
+template <class T>
+struct ListOf<std::vector<T>> {
+  using type = T;
+};
+template <class T>
+struct ListOf<ElementList<T>> {
+  using type = T;
+};
+template <class L>
+concept List = requires { typename ListOf<L>::type; };
 
 }  // namespace edgar::record

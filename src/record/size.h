@@ -39,16 +39,10 @@ void add_size(ResultSize& s, const std::optional<T>& v) {
   if (v) add_size(s, *v);
 }
 
-template <class T>
-void add_size(ResultSize& s, const std::vector<T>& list) {
+template <List L>
+void add_size(ResultSize& s, const L& list) {
   ++s.values;
-  for (const T& e : list) add_size(s, e);
-}
-
-template <class T>
-void add_size(ResultSize& s, const ElementList<T>& list) {
-  ++s.values;
-  for (const T& e : list) add_size(s, e);
+  for (const auto& e : list) add_size(s, e);
 }
 
 template <Record T>
