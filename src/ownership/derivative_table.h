@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "ownership/entry_table.h"
 #include "ownership/value_fields.h"
-#include "record/element_list.h"
 #include "record/field.h"
 #include "xml/node.h"
 
@@ -73,19 +73,7 @@ struct DerivativeHolding {
   }
 };
 
-struct DerivativeTable {
-  // Read row by row as the result is written.
-  record::ElementList<DerivativeTransaction> transactions;
-  record::ElementList<DerivativeHolding> holdings;
-
-  static constexpr auto fields() {
-    using R = DerivativeTable;
-    return std::tuple{
-        record::field("transactions", &R::transactions),
-        record::field("holdings", &R::holdings)
-    };
-  }
-};
+using DerivativeTable = EntryTable<DerivativeTransaction, DerivativeHolding>;
 
 // Never fails: every entry element gives one record, however empty. The
 // table refers to the element, which must outlive it.

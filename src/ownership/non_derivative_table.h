@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "ownership/entry_table.h"
 #include "ownership/value_fields.h"
-#include "record/element_list.h"
 #include "record/field.h"
 #include "xml/node.h"
 
@@ -54,19 +54,7 @@ struct NonDerivativeHolding {
   }
 };
 
-struct NonDerivativeTable {
-  // Read row by row as the result is written.
-  record::ElementList<NonDerivativeTransaction> transactions;
-  record::ElementList<NonDerivativeHolding> holdings;
-
-  static constexpr auto fields() {
-    using R = NonDerivativeTable;
-    return std::tuple{
-        record::field("transactions", &R::transactions),
-        record::field("holdings", &R::holdings)
-    };
-  }
-};
+using NonDerivativeTable = EntryTable<NonDerivativeTransaction, NonDerivativeHolding>;
 
 // Never fails: every entry element gives one record, however empty. The
 // table refers to the element, which must outlive it.
