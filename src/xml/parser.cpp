@@ -847,6 +847,9 @@ bool Parser::parse_content() {
 // markup that ends it. Returns with p_ == end_ when the text ends first.
 EDGAR_XML_STEP bool Parser::parse_content_step() {
   const char* p = p_;
+  // A tag right after a tag (no text between them, no CDATA section
+  // ahead) goes straight to the markup.
+  if (end_ - p > 1 && *p == '<' && p[1] != '!') return parse_content_markup();
   // Indentation between tags, the commonest text of a filing: spaces, tabs
   // and line feeds need no checks, and the run is a view as it stands.
   {
