@@ -66,6 +66,10 @@ constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
 // than the window is parsed about 4/3 times in all.
 constexpr std::size_t kWindowGrowth = 4;
 
+// Whether s is "xmlns": a test on every tag and attribute name, which a
+// memcmp of constant length makes inline.
+bool is_xmlns(std::string_view s) { return s.size() == kXmlns.size() && std::memcmp(s.data(), kXmlns.data(), kXmlns.size()) == 0; }
+
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
 }
@@ -1046,7 +1050,7 @@ bool Parser::parse_start_tag() {
 // on a failure.
 EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
   const ElementInfo* ns = nullptr;
-  if (prefix == "xmlns") {
+  if (is_xmlns(prefix)) {
     fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
     return nullptr;
   }
@@ -1101,14 +1105,16 @@ EDGAR_XML_STEP bool Parser::parse_first_text(const char* p, std::string_view qna
 // p is just after the tag's name; reads the attributes into attrs_ and
 // the declarations into decls_ (declaring them), and ends just after '>'
 // or '/>'.
-bool Parser::parse_attributes(const char*& p, bool& empty) {
+bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
   attrs_.start(doc_.arena_);
   decls_.clear();
   // Kept in registers while the tag is read.
+  const char* p = tag_end;
   std::uint32_t prefixed = 0;
   std::uint64_t names = 0;
   std::uint64_t clashes = 0;
   auto done = [&]() {
+    tag_end = p;
     attr_prefixed_ = prefixed != 0;
     attr_maybe_duplicate_ = clashes != 0;
     return true;
@@ -1152,7 +1158,7 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
       if (window_ != nullptr) attrs_.detach();
       if (!parse_attribute_value(p, quote, value)) return false;
     }
-    if (prefix.empty() ? local == kXmlns : prefix == kXmlns) {
+    if (is_xmlns(prefix.empty() ? local : prefix)) {
       if (!declare(prefix.empty() ? std::string_view() : local, value, at)) return false;
       continue;
     }
