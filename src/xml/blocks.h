@@ -220,4 +220,15 @@ inline bool equal(const char* a, const char* b, std::size_t n) {
   return diff == 0;
 }
 
+// The same for 1 <= n <= 8 bytes where eight bytes can be read at a and at
+// b: one load of each and a mask of the n bytes.
+inline bool equal_short(const char* a, const char* b, std::size_t n) {
+  std::uint64_t x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  unsigned rest = static_cast<unsigned>(8 - n) * 8;
+  std::uint64_t mask = std::endian::native == std::endian::little ? ~std::uint64_t{0} >> rest : ~std::uint64_t{0} << rest;
+  return ((x ^ y) & mask) == 0;
+}
+
 }  // namespace edgar::xml::blocks

@@ -403,8 +403,12 @@ class Parser {
         return true;
       }
     } else {
+      // A prefix resolved lately was read before this one: the eight bytes
+      // from this one's start are text at both.
       const ResolvedPrefix& r = resolved_[prefix_slot(prefix)];
-      if (r.prefix.size() == prefix.size() && blocks::equal(r.prefix.data(), prefix.data(), prefix.size())) {
+      std::size_t n = prefix.size();
+      if (r.prefix.size() == n && (n <= 8 && end_ - prefix.data() >= 8 ? blocks::equal_short(r.prefix.data(), prefix.data(), n)
+                                                                      : blocks::equal(r.prefix.data(), prefix.data(), n))) {
         ns = r.ns;
         return true;
       }
