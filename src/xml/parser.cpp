@@ -208,7 +208,13 @@ class Parser {
         }
       }
     }
-    return scan_qname_slow(p, prefix, local);
+    // Through copies, so that the caller's views never have their address
+    // taken and stay in registers.
+    std::string_view slow_prefix, slow_local;
+    const char* e = scan_qname_slow(p, slow_prefix, slow_local);
+    prefix = slow_prefix;
+    local = slow_local;
+    return e;
   }
   const char* scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const;
 
@@ -1160,7 +1166,12 @@ bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
     } else {
       // Read in windows, a rewritten value may be kept in the arena.
       if (window_ != nullptr) attrs_.detach();
-      if (!parse_attribute_value(p, quote, value)) return false;
+      // Through a copy, as for the name: p and value stay in registers.
+      const char* q = p;
+      std::string_view rewritten;
+      if (!parse_attribute_value(q, quote, rewritten)) return false;
+      p = q;
+      value = rewritten;
     }
     if (is_xmlns(prefix.empty() ? local : prefix)) {
       if (!declare(prefix.empty() ? std::string_view() : local, value, at)) return false;
