@@ -847,8 +847,8 @@ bool Parser::parse_prolog_markup() {
 }
 
 // Content up to the end of the text or of the root element. Read in
-// windows, it returns at every step inside the root, so that run() can
-// take each child's boundary.
+// windows, it returns whenever the root is the innermost open element, so
+// that run() can take each child's boundary.
 bool Parser::parse_content() {
   const std::size_t stop = window_ != nullptr ? 1 : 0;
   do {
