@@ -165,8 +165,13 @@ std::size_t ArgumentSource::read_piece(char* out, std::size_t units) {
   return written;
 }
 
-ArgumentText::~ArgumentText() {
+ArgumentText::~ArgumentText() { release(); }
+
+void ArgumentText::release() {
   if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
+  data_.reset();
+  capacity_ = 0;
+  size_ = 0;
 }
 
 bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {

@@ -71,6 +71,9 @@ class ArgumentText {
   // False, with the host's status, when v is not a string.
   bool read(napi_env env, napi_value v, napi_status& status);
   std::string_view view() const { return {data_.get(), size_}; }
+  // Lets the text go (back to the environment, when it keeps it) before
+  // the call ends.
+  void release();
 
  private:
   bool read_pieces(ArgumentSource& source);
