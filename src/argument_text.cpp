@@ -175,6 +175,8 @@ void ArgumentText::release() {
 }
 
 bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
+  if (read_ascii(env, v, status)) return true;
+  if (status != napi_ok) return false;
   ArgumentSource source(env, environment_);
   if (source.start(v, status, SIZE_MAX)) {
     if (read_pieces(source)) return true;
@@ -183,6 +185,23 @@ bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
     return false;
   }
   return read_by_host(env, v, source.units(), status);
+}
+
+// An ASCII string is its own UTF-8 text, and its Latin-1 copy is that text.
+// Its UTF-8 length tells: every other unit takes more than one byte (a
+// lone surrogate becomes U+FFFD, three), and the host measures a string it
+// holds one byte per character in blocks.
+bool ArgumentText::read_ascii(napi_env env, napi_value v, napi_status& status) {
+  std::size_t units = 0, bytes = 0;
+  status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
+  if (status != napi_ok) return false;
+  if (napi_get_value_string_utf8(env, v, nullptr, 0, &bytes) != napi_ok || bytes != units) return false;
+  try {
+    allocate(units + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return napi_get_value_string_latin1(env, v, data_.get(), capacity_, &size_) == napi_ok && size_ == units;
 }
 
 bool ArgumentText::read_pieces(ArgumentSource& source) {

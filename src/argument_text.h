@@ -76,6 +76,7 @@ class ArgumentText {
   void release();
 
  private:
+  bool read_ascii(napi_env env, napi_value v, napi_status& status);
   bool read_pieces(ArgumentSource& source);
   bool read_by_host(napi_env env, napi_value v, std::size_t units, napi_status& status);
   void allocate(std::size_t capacity);
