@@ -187,14 +187,15 @@ bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
   return read_by_host(env, v, source.units(), status);
 }
 
-// An ASCII string is its own UTF-8 text, and its Latin-1 copy is that text.
-// Its UTF-8 length tells: every other unit takes more than one byte (a
-// lone surrogate becomes U+FFFD, three), and the host measures a string it
-// holds one byte per character in blocks.
+// A string of one piece that is all ASCII is its own UTF-8 text, and its
+// Latin-1 copy is that text. Its UTF-8 length tells: every other unit takes
+// more than one byte (a lone surrogate becomes U+FFFD, three). The host
+// measures it in blocks, but a longer string's pieces cost less than a
+// measure that finds a character beyond ASCII.
 bool ArgumentText::read_ascii(napi_env env, napi_value v, napi_status& status) {
   std::size_t units = 0, bytes = 0;
   status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
-  if (status != napi_ok) return false;
+  if (status != napi_ok || units > kPieceUnits) return false;
   if (napi_get_value_string_utf8(env, v, nullptr, 0, &bytes) != napi_ok || bytes != units) return false;
   try {
     allocate(units + 1);
