@@ -68,7 +68,9 @@ constexpr std::size_t kWindowGrowth = 4;
 
 // Whether s is "xmlns": a test on every tag and attribute name, which a
 // memcmp of constant length makes inline.
-bool is_xmlns(std::string_view s) { return s.size() == kXmlns.size() && std::memcmp(s.data(), kXmlns.data(), kXmlns.size()) == 0; }
+bool is_xmlns(std::string_view s) {
+  return s.size() == kXmlns.size() && std::memcmp(s.data(), kXmlns.data(), kXmlns.size()) == 0;
+}
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
