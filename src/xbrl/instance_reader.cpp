@@ -142,11 +142,10 @@ void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
   } else if (is(child, kInstanceNs, "unit")) {
     read_unit(child);
   } else if (is(child, kLinkbaseNs, "schemaRef")) {
-    if (xml::Text href = attribute(child, kXlinkNs, "href")) {
-      std::string_view& kept = record_.schema_refs.emplace_back(xml::trim_text(*href));
-      keep(kept);
-    }
+    if (xml::Text href = attribute(child, kXlinkNs, "href")) keep(record_.schema_refs.emplace_back(xml::trim_text(*href)));
   } else if (is(child, kLinkbaseNs, "footnoteLink")) {
+    // The footnotes' texts joined from XHTML pieces live until they are
+    // copied with the rest.
     std::size_t first = record_.footnotes.size();
     std::deque<std::string> joined;
     failure_ = read_footnote_link(child, record_.footnotes, joined);
