@@ -278,10 +278,23 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
 }  // namespace
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
-  auto parse = [](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
-                  CallError& error) {
+  // The document and its text are freed once the result is on the tape.
+  struct Input {
+    ArgumentText* text;
+    xml::ParseResult* parsed;
+  } input{};
+  auto parse = [&input](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
+                        CallError& error) {
     if (!read_argument(js.env(), arg, text, error)) return false;
     out = xml::parse_document(text.view());
+    input = Input{&text, &out};
+    js.on_written(
+        [](void* p) {
+          auto* in = static_cast<Input*>(p);
+          in->parsed->document = xml::Document();
+          in->text->release();
+        },
+        &input);
     return true;
   };
   return run(env, info, xml_error_prefix, parse,
