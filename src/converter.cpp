@@ -202,6 +202,12 @@ napi_value Converter::object(const char* name, napi_value value) {
   return o;
 }
 
+void Converter::replace(napi_value object, const char* name, napi_value value) {
+  if (failed()) return;
+  napi_status st = napi_set_named_property(env_, object, name, value);
+  if (st != napi_ok) fail(st, "Failed to build the result");
+}
+
 napi_value Converter::decode(const DecoderSource& source, napi_value list, std::uint32_t count) {
   if (failed()) return nullptr;
   Decoder decoder;
