@@ -233,7 +233,8 @@ std::size_t window_bytes() {
 // The steps every call shares; parse reads the argument and parses it, and
 // read turns the parsed document into the result.
 template <class Parse, class Read>
-napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Parse parse, Read read) {
+napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Output output, Parse parse,
+               Read read) {
   std::size_t argc = 1;
   napi_value arg = nullptr;
   napi_status st = napi_get_cb_info(env, info, &argc, &arg, nullptr, nullptr);
@@ -250,7 +251,7 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
   try {
     Environment* environment = Environment::of(env);
     ArgumentText text(environment);
-    Converter js(env, environment);
+    Converter js(env, environment, output);
     xml::ParseResult parsed;
     if (!parse(js, environment, arg, text, parsed, error)) {
       throw_error(env, error);
@@ -277,6 +278,49 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
 
 }  // namespace
 
+namespace {
+
+// Reads the first argument as a view of its bytes: a Uint8Array (a Buffer).
+bool read_bytes(napi_env env, napi_value arg, std::string_view& out, CallError& error) {
+  bool is_typed = false;
+  napi_status st = napi_is_typedarray(env, arg, &is_typed);
+  napi_typedarray_type type = napi_int8_array;
+  void* data = nullptr;
+  std::size_t length = 0;
+  if (st == napi_ok && is_typed) st = napi_get_typedarray_info(env, arg, &type, &length, &data, nullptr, nullptr);
+  if (st != napi_ok || !is_typed || type != napi_uint8_array) {
+    error = CallError{napi_invalid_arg, "the document must be a Uint8Array of UTF-8 bytes", nullptr};
+    return false;
+  }
+  out = std::string_view(static_cast<const char*>(data), length);
+  return true;
+}
+
+}  // namespace
+
+napi_value run_json_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
+  auto parse = [](Converter& js, Environment*, napi_value arg, ArgumentText&, xml::ParseResult& out, CallError& error) {
+    std::string_view bytes;
+    if (!read_bytes(js.env(), arg, bytes, error)) return false;
+    out = xml::parse_document(bytes);
+    return true;
+  };
+  return run(env, info, xml_error_prefix, Output::json, parse,
+             [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
+}
+
+napi_value run_json_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
+  auto parse = [&binding](Converter& js, Environment*, napi_value arg, ArgumentText&, xml::ParseResult& out,
+                          CallError& error) {
+    std::string_view bytes;
+    if (!read_bytes(js.env(), arg, bytes, error)) return false;
+    out = xml::parse_document(bytes, binding.child_reader(js));
+    return true;
+  };
+  return run(env, info, xml_error_prefix, Output::json, parse,
+             [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
+}
+
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
   auto parse = [](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
                   CallError& error) {
@@ -284,7 +328,7 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
     out = xml::parse_document(text.view());
     return true;
   };
-  return run(env, info, xml_error_prefix, parse,
+  return run(env, info, xml_error_prefix, Output::objects, parse,
              [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
 }
 
@@ -311,7 +355,7 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
     out = xml::parse_document(text.view(), reader);
     return true;
   };
-  return run(env, info, xml_error_prefix, parse,
+  return run(env, info, xml_error_prefix, Output::objects, parse,
              [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 

@@ -95,7 +95,8 @@ napi_status create_long_string(napi_env env, std::string_view text, napi_value* 
 
 }  // namespace
 
-Converter::Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {}
+Converter::Converter(napi_env env, Environment* environment, Output output)
+    : env_(env), environment_(environment), output_(output) {}
 
 Converter::~Converter() {
   if (cache_ != nullptr) environment_->give_back_strings(std::move(cache_));
@@ -189,6 +190,13 @@ void Converter::extend(const DecoderSource& source) {
 
 napi_value Converter::object(const char* name, napi_value value) {
   if (failed()) return nullptr;
+  if (output_ == Output::json) {
+    // value stands for the list in the writer.
+    std::string key = "{";
+    record::append_json_string(key, name);
+    key += ':';
+    return bytes({key, json_.text(), "}"});
+  }
   napi_value o = nullptr;
   napi_property_descriptor d{name, nullptr, nullptr, nullptr, nullptr, value,
                              static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable),
@@ -200,6 +208,22 @@ napi_value Converter::object(const char* name, napi_value value) {
     return nullptr;
   }
   return o;
+}
+
+napi_value Converter::bytes(std::initializer_list<std::string_view> pieces) {
+  if (failed()) return nullptr;
+  std::size_t size = 0;
+  for (std::string_view p : pieces) size += p.size();
+  void* data = nullptr;
+  napi_value out = nullptr;
+  napi_status st = napi_create_buffer(env_, size, &data, &out);
+  if (st != napi_ok) return fail_building(st);
+  char* at = static_cast<char*>(data);
+  for (std::string_view p : pieces) {
+    if (!p.empty()) std::memcpy(at, p.data(), p.size());
+    at += p.size();
+  }
+  return out;
 }
 
 napi_value Converter::decode(const DecoderSource& source, napi_value list, std::uint32_t count) {
@@ -239,14 +263,16 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
     }
   }
   strings_.clear();
-  if (st != napi_ok) {
-    CallError e{st, "Failed to build the result", nullptr};
-    bool pending = false;
-    if (napi_is_exception_pending(env_, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env_, &e.exception);
-    error_ = std::move(e);
-    return nullptr;
-  }
+  if (st != napi_ok) return fail_building(st);
   return result;
+}
+
+napi_value Converter::fail_building(napi_status status) {
+  CallError e{status, "Failed to build the result", nullptr};
+  bool pending = false;
+  if (napi_is_exception_pending(env_, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env_, &e.exception);
+  error_ = std::move(e);
+  return nullptr;
 }
 
 // The numbers of the tape as a Float64Array: the environment's kept one when

@@ -1,6 +1,6 @@
-// Module entry: creates the four exported functions, in a fixed order, and
-// the functions of the subpath exports, on the exports object of every
-// JavaScript environment that loads the module.
+// Module entry: creates the four exported functions, in a fixed order, the
+// functions of the subpath exports and the command line's JSON entries, on
+// the exports object of every JavaScript environment that loads the module.
 #include <napi.h>
 
 #include <span>
@@ -33,6 +33,24 @@ napi_value parse_xbrl_instance(napi_env env, napi_callback_info info) {
   return run_call(env, info, "", binding);
 }
 
+// The JSON text of each function's result, from the document's UTF-8
+// bytes: what the command line writes, without the objects.
+napi_value form13f_json(napi_env env, napi_callback_info info) { return run_json_call(env, info, "", bind_form13f); }
+
+napi_value form13f_table_json(napi_env env, napi_callback_info info) {
+  Form13FTableBinding binding;
+  return run_json_call(env, info, "Failed to parse Form 13F table: ", binding);
+}
+
+napi_value ownership_form_json(napi_env env, napi_callback_info info) {
+  return run_json_call(env, info, "", bind_ownership_form);
+}
+
+napi_value xbrl_json(napi_env env, napi_callback_info info) {
+  XbrlBinding binding;
+  return run_json_call(env, info, "", binding);
+}
+
 struct ExportEntry {
   const char* js_name;
   const char* native_name;
@@ -49,11 +67,15 @@ constexpr ExportEntry kExports[] = {
     {"parseXbrl", "parse_xbrl", parse_xbrl, xbrl_decoder},
 };
 
-// Functions of the subpath exports, which re-export them: defined on the
-// addon's exports too, but not enumerable, so that the main entry still
-// lists exactly the four functions above.
-constexpr ExportEntry kSubpathExports[] = {
+// Functions defined on the addon's exports but not enumerable, so that the
+// main entry still lists exactly the four functions above: those of the
+// subpath exports, which re-export them, and the command line's.
+constexpr ExportEntry kHiddenExports[] = {
     {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, xbrl_instance_decoder},
+    {"jsonForm13F", "form13f_json", form13f_json, nullptr},
+    {"jsonForm13FTable", "form13f_table_json", form13f_table_json, nullptr},
+    {"jsonOwnershipForm", "ownership_form_json", ownership_form_json, nullptr},
+    {"jsonXbrl", "xbrl_json", xbrl_json, nullptr},
 };
 
 }  // namespace
@@ -63,11 +85,11 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
   // first call of each function finds its decoder ready; one that fails to
   // compile here is compiled by its first call.
   Environment* environment = Environment::of(env);
-  for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kSubpathExports)}) {
+  for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kHiddenExports)}) {
     for (const ExportEntry& e : table) {
       Decoder decoder;
       CallError ignored;  // its exception, if any, is taken and dropped
-      if (environment != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
+      if (environment != nullptr && e.decoder != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
     }
   }
   for (const ExportEntry& e : kExports) {
@@ -82,7 +104,7 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
       throw_error(env, CallError{st, std::string("Failed to register export `") + e.js_name + "`", nullptr});
     }
   }
-  for (const ExportEntry& e : kSubpathExports) {
+  for (const ExportEntry& e : kHiddenExports) {
     napi_property_descriptor d{};
     d.utf8name = e.js_name;
     d.method = e.callback;
