@@ -192,9 +192,7 @@ napi_value Converter::object(const char* name, napi_value value) {
   if (failed()) return nullptr;
   if (output_ == Output::json) {
     // value stands for the list in the writer.
-    std::string key = "{";
-    record::append_json_string(key, name);
-    key += ':';
+    std::string key = std::string("{\"") + name + "\":";
     return bytes({key, json_.text(), "}"});
   }
   napi_value o = nullptr;

@@ -1,10 +1,12 @@
 #include "record/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
-#include <system_error>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
 
 namespace edgar::record {
 namespace {
@@ -14,33 +16,35 @@ namespace {
 // shorter digits read back as the same value.
 constexpr double kExactIntegers = 9007199254740992.0;  // 2^53
 
-void append_integer(std::string& out, std::int64_t v) {
-  char buf[24];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+char* write_integer(char* out, std::int64_t v) { return std::to_chars(out, out + 24, v).ptr; }
+
+char* write_zeros(char* out, int n) {
+  std::memset(out, '0', static_cast<std::size_t>(n));
+  return out + n;
+}
+
+char* write_bytes(char* out, const char* from, int n) {
+  std::memcpy(out, from, static_cast<std::size_t>(n));
+  return out + n;
 }
 
 }  // namespace
 
-void append_json_number(std::string& out, double v) {
-  if (!std::isfinite(v)) {
-    out += "null";
-    return;
-  }
+char* write_json_number(char* out, double v) {
+  if (!std::isfinite(v)) return write_bytes(out, "null", 4);
   if (v == 0) {  // and -0
-    out += '0';
-    return;
+    *out = '0';
+    return out + 1;
   }
   if (std::fabs(v) < kExactIntegers && v == static_cast<double>(static_cast<std::int64_t>(v))) {
-    append_integer(out, static_cast<std::int64_t>(v));
-    return;
+    return write_integer(out, static_cast<std::int64_t>(v));
   }
   // The shortest digits that read back, as d[.ddd]e±x.
-  char sci[40];
-  auto r = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific);
+  char sci[kMaxNumberBytes];
+  const char* end = std::to_chars(sci, sci + sizeof sci, v, std::chars_format::scientific).ptr;
   const char* p = sci;
   if (*p == '-') {
-    out += '-';
+    *out++ = '-';
     ++p;
   }
   char digits[20];
@@ -49,29 +53,27 @@ void append_json_number(std::string& out, double v) {
     if (*p != '.') digits[k++] = *p;
   }
   int exponent = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+  std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
   // JavaScript's n: the value is 0.digits times 10^n.
   int n = exponent + 1;
-  if (k <= n && n <= 21) {
-    out.append(digits, static_cast<std::size_t>(k));
-    out.append(static_cast<std::size_t>(n - k), '0');
-  } else if (0 < n && n <= 21) {
-    out.append(digits, static_cast<std::size_t>(n));
-    out += '.';
-    out.append(digits + n, static_cast<std::size_t>(k - n));
-  } else if (-6 < n && n <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-n), '0');
-    out.append(digits, static_cast<std::size_t>(k));
-  } else {
-    out += digits[0];
-    if (k > 1) {
-      out += '.';
-      out.append(digits + 1, static_cast<std::size_t>(k - 1));
-    }
-    out += n - 1 < 0 ? "e-" : "e+";
-    append_integer(out, n - 1 < 0 ? 1 - n : n - 1);
+  if (k <= n && n <= 21) return write_zeros(write_bytes(out, digits, k), n - k);
+  if (0 < n && n <= 21) {
+    out = write_bytes(out, digits, n);
+    *out++ = '.';
+    return write_bytes(out, digits + n, k - n);
   }
+  if (-6 < n && n <= 0) {
+    out = write_bytes(out, "0.", 2);
+    return write_bytes(write_zeros(out, -n), digits, k);
+  }
+  *out++ = digits[0];
+  if (k > 1) {
+    *out++ = '.';
+    out = write_bytes(out, digits + 1, k - 1);
+  }
+  *out++ = 'e';
+  *out++ = n - 1 < 0 ? '-' : '+';
+  return write_integer(out, n - 1 < 0 ? 1 - n : n - 1);
 }
 
 namespace {
@@ -117,60 +119,93 @@ std::size_t utf8_length(const unsigned char* p, const unsigned char* end, std::s
   return 0;
 }
 
-}  // namespace
-
-void append_json_string(std::string& out, std::string_view text) {
+// Escapes the characters that start before limit (the last may run on to
+// end) and returns the end of what it wrote: at most 6 bytes per byte read.
+char* escape(const unsigned char*& p, const unsigned char* limit, const unsigned char* end, char* out) {
   static constexpr char kHex[] = "0123456789abcdef";
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const unsigned char* end = p + text.size();
-  out += '"';
-  while (p < end) {
-    const unsigned char* run = p;
-    while (p < end && !kStops[*p]) ++p;
-    out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-    if (p == end) break;
+  while (p < limit) {
     unsigned char c = *p;
+    if (!kStops[c]) {
+      *out++ = static_cast<char>(c);
+      ++p;
+      continue;
+    }
     if (c >= 0x80) {
       std::size_t bad = 0;
       if (std::size_t n = utf8_length(p, end, bad)) {
-        out.append(reinterpret_cast<const char*>(p), n);
+        std::memcpy(out, p, n);
+        out += n;
         p += n;
       } else {
-        out += "\xEF\xBF\xBD";
+        std::memcpy(out, "\xEF\xBF\xBD", 3);
+        out += 3;
         p += bad;
       }
       continue;
     }
     ++p;
+    *out++ = '\\';
     switch (c) {
       case '"':
-        out += "\\\"";
-        break;
       case '\\':
-        out += "\\\\";
+        *out++ = static_cast<char>(c);
         break;
       case '\b':
-        out += "\\b";
+        *out++ = 'b';
         break;
       case '\f':
-        out += "\\f";
+        *out++ = 'f';
         break;
       case '\n':
-        out += "\\n";
+        *out++ = 'n';
         break;
       case '\r':
-        out += "\\r";
+        *out++ = 'r';
         break;
       case '\t':
-        out += "\\t";
+        *out++ = 't';
         break;
-      default: {
-        const char u[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 15]};
-        out.append(u, sizeof u);
-      }
+      default:
+        *out++ = 'u';
+        *out++ = '0';
+        *out++ = '0';
+        *out++ = kHex[c >> 4];
+        *out++ = kHex[c & 15];
     }
   }
-  out += '"';
+  return out;
+}
+
+// Long texts are escaped a piece at a time, so that the room asked for
+// stays near what is written.
+constexpr std::size_t kPiece = 4096;
+
+}  // namespace
+
+JsonWriter::~JsonWriter() { std::free(data_); }
+
+void JsonWriter::write(std::string_view v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(v.data());
+  const unsigned char* end = p + v.size();
+  raw("\"");
+  while (p < end) {
+    std::size_t piece = std::min<std::size_t>(static_cast<std::size_t>(end - p), kPiece);
+    // 6 bytes per byte, and a character that runs past the piece.
+    char* out = room(6 * piece + 4);
+    size_ = static_cast<std::size_t>(escape(p, p + piece, end, out) - data_);
+  }
+  raw("\"");
+}
+
+void JsonWriter::grow(std::size_t n) {
+  std::size_t want = size_ + n;
+  std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;
+  while (capacity < want) capacity = capacity > SIZE_MAX / 2 ? want : capacity * 2;
+  // realloc moves a large buffer's pages instead of copying them.
+  char* data = static_cast<char*>(std::realloc(data_, capacity));
+  if (data == nullptr) throw std::bad_alloc();
+  data_ = data;
+  capacity_ = capacity;
 }
 
 }  // namespace edgar::record

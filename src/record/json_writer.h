@@ -8,8 +8,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <tuple>
 #include <type_traits>
@@ -20,25 +20,40 @@
 
 namespace edgar::record {
 
-// Appends the JavaScript text of a number (Number.prototype.toString):
-// the shortest digits that read back as v, exponent form from 1e21 and
-// below 1e-6, -0 as 0; NaN and the infinities as null, as JSON has them.
-void append_json_number(std::string& out, double v);
+// The most bytes a number takes: "-1.2345678901234567e-308", and fewer
+// than 22 digits with a sign and a point otherwise.
+inline constexpr std::size_t kMaxNumberBytes = 32;
 
-// Appends a text as a JSON string. Malformed UTF-8 (the XML reader hands
-// out none) becomes U+FFFD per maximal subpart, as V8 reads UTF-8.
-void append_json_string(std::string& out, std::string_view text);
+// Writes the JavaScript text of a number (Number.prototype.toString) at out
+// and returns its end: the shortest digits that read back as v, exponent
+// form from 1e21 and below 1e-6, -0 as 0; NaN and the infinities as null,
+// as JSON has them.
+char* write_json_number(char* out, double v);
 
+// A growing run of bytes, the JSON text of one result. Property names are
+// written as they are: the field tables name them in plain ASCII letters.
 class JsonWriter {
  public:
-  std::string& text() { return out_; }
-  void raw(std::string_view s) { out_ += s; }
+  JsonWriter() = default;
+  JsonWriter(const JsonWriter&) = delete;
+  JsonWriter& operator=(const JsonWriter&) = delete;
+  ~JsonWriter();
 
-  void write(std::string_view v) { append_json_string(out_, v); }
-  void write(std::int32_t v) { append_json_number(out_, v); }
-  void write(std::int64_t v) { append_json_number(out_, static_cast<double>(v)); }
-  void write(double v) { append_json_number(out_, v); }
-  void write(bool v) { out_ += v ? "true" : "false"; }
+  std::string_view text() const { return {data_, size_}; }
+  void raw(std::string_view s) {
+    if (s.empty()) return;
+    std::memcpy(room(s.size()), s.data(), s.size());
+    size_ += s.size();
+  }
+
+  // A text as a JSON string, escaped as JSON.stringify escapes it.
+  // Malformed UTF-8 (the XML reader hands out none) becomes U+FFFD per
+  // maximal subpart, as V8 reads UTF-8.
+  void write(std::string_view v);
+  void write(std::int32_t v) { write(static_cast<double>(v)); }
+  void write(std::int64_t v) { write(static_cast<double>(v)); }
+  void write(double v) { size_ = static_cast<std::size_t>(write_json_number(room(kMaxNumberBytes), v) - data_); }
+  void write(bool v) { raw(v ? std::string_view("true") : std::string_view("false")); }
   void write(const xml::TypedValue& v) {
     switch (v.kind) {
       case xml::TypedValue::Kind::boolean:
@@ -53,14 +68,14 @@ class JsonWriter {
   }
   template <List L>
   void write(const L& list) {
-    out_ += '[';
+    raw("[");
     bool first = true;
     for (const auto& e : list) {
-      if (!first) out_ += ',';
+      if (!first) raw(",");
       first = false;
       write(e);
     }
-    out_ += ']';
+    raw("]");
   }
   template <Record T>
   void write(const T* r) {
@@ -68,21 +83,26 @@ class JsonWriter {
   }
   template <Record T>
   void write(const T& r) {
-    out_ += '{';
+    raw("{");
     bool first = true;
     std::apply([&](const auto&... f) { (write_field(first, f.name, r.*f.member), ...); }, T::fields());
-    out_ += '}';
-  }
-
-  // "name": before a value, after a comma unless it is the object's first.
-  void key(bool& first, const char* name) {
-    if (!first) out_ += ',';
-    first = false;
-    append_json_string(out_, name);
-    out_ += ':';
+    raw("}");
   }
 
  private:
+  // "name": before a value, after a comma unless it is the object's first.
+  void key(bool& first, const char* name) {
+    std::size_t n = std::strlen(name);
+    char* p = room(n + 4);
+    if (!first) *p++ = ',';
+    first = false;
+    *p++ = '"';
+    std::memcpy(p, name, n);
+    p += n;
+    *p++ = '"';
+    *p++ = ':';
+    size_ = static_cast<std::size_t>(p - data_);
+  }
   template <class T>
   void write_field(bool& first, const char* name, const T& v) {
     key(first, name);
@@ -93,7 +113,16 @@ class JsonWriter {
     if (v) write_field(first, name, *v);
   }
 
-  std::string out_;
+  // Room for n more bytes at the end of the text.
+  char* room(std::size_t n) {
+    if (capacity_ - size_ < n) grow(n);
+    return data_ + size_;
+  }
+  void grow(std::size_t n);
+
+  char* data_ = nullptr;
+  std::size_t size_ = 0;
+  std::size_t capacity_ = 0;
 };
 
 }  // namespace edgar::record
