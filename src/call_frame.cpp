@@ -276,10 +276,6 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
   return nullptr;
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the first argument as a view of its bytes: a Uint8Array (a Buffer).
 bool read_bytes(napi_env env, napi_value arg, std::string_view& out, CallError& error) {
   bool is_typed = false;
@@ -296,49 +292,39 @@ bool read_bytes(napi_env env, napi_value arg, std::string_view& out, CallError& 
   return true;
 }
 
+// The document's UTF-8 text: the argument string's, or for JSON output the
+// bytes of the Uint8Array it is.
+bool read_document(napi_env env, napi_value arg, Output output, ArgumentText& text, std::string_view& out,
+                   CallError& error) {
+  if (output == Output::json) return read_bytes(env, arg, out, error);
+  if (!read_argument(env, arg, text, error)) return false;
+  out = text.view();
+  return true;
+}
+
 }  // namespace
 
-napi_value run_json_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
-  auto parse = [](Converter& js, Environment*, napi_value arg, ArgumentText&, xml::ParseResult& out, CallError& error) {
-    std::string_view bytes;
-    if (!read_bytes(js.env(), arg, bytes, error)) return false;
-    out = xml::parse_document(bytes);
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding, Output output) {
+  auto parse = [output](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
+                        CallError& error) {
+    std::string_view document;
+    if (!read_document(js.env(), arg, output, text, document, error)) return false;
+    out = xml::parse_document(document);
     return true;
   };
-  return run(env, info, xml_error_prefix, Output::json, parse,
+  return run(env, info, xml_error_prefix, output, parse,
              [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
 }
 
-napi_value run_json_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
-  auto parse = [&binding](Converter& js, Environment*, napi_value arg, ArgumentText&, xml::ParseResult& out,
-                          CallError& error) {
-    std::string_view bytes;
-    if (!read_bytes(js.env(), arg, bytes, error)) return false;
-    out = xml::parse_document(bytes, binding.child_reader(js));
-    return true;
-  };
-  return run(env, info, xml_error_prefix, Output::json, parse,
-             [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
-}
-
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
-  auto parse = [](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
-                  CallError& error) {
-    if (!read_argument(js.env(), arg, text, error)) return false;
-    out = xml::parse_document(text.view());
-    return true;
-  };
-  return run(env, info, xml_error_prefix, Output::objects, parse,
-             [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
-}
-
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding,
+                    Output output) {
   // The reader keeps what it read from each child of the root; whatever it
   // found wrong is reported only once the whole text has read well.
-  auto parse = [&binding](Converter& js, Environment* environment, napi_value arg, ArgumentText& text,
-                          xml::ParseResult& out, CallError& error) {
+  auto parse = [&binding, output](Converter& js, Environment* environment, napi_value arg, ArgumentText& text,
+                                  xml::ParseResult& out, CallError& error) {
     xml::RootChildReader& reader = binding.child_reader(js);
-    if (binding.reads_in_windows()) {
+    // Bytes are in memory already: they are read whole.
+    if (binding.reads_in_windows() && output == Output::objects) {
       ArgumentSource source(js.env(), environment);
       napi_status st = napi_ok;
       if (source.start(arg, st, window_bytes())) {
@@ -351,11 +337,12 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
       // Not a string (the error is made below), or the pieces cannot be
       // made: the text is read whole.
     }
-    if (!read_argument(js.env(), arg, text, error)) return false;
-    out = xml::parse_document(text.view(), reader);
+    std::string_view document;
+    if (!read_document(js.env(), arg, output, text, document, error)) return false;
+    out = xml::parse_document(document, reader);
     return true;
   };
-  return run(env, info, xml_error_prefix, Output::objects, parse,
+  return run(env, info, xml_error_prefix, output, parse,
              [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 

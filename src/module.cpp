@@ -12,43 +12,33 @@
 namespace edgar::js {
 namespace {
 
-napi_value parse_form13f(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_form13f); }
+// Each function makes its result as objects, or as their JSON text from
+// the document's UTF-8 bytes for the command line.
+template <Output kOutput>
+napi_value parse_form13f(napi_env env, napi_callback_info info) {
+  return run_call(env, info, "", bind_form13f, kOutput);
+}
 
+template <Output kOutput>
 napi_value parse_form13f_table(napi_env env, napi_callback_info info) {
   Form13FTableBinding binding;
-  return run_call(env, info, "Failed to parse Form 13F table: ", binding);
+  return run_call(env, info, "Failed to parse Form 13F table: ", binding, kOutput);
 }
 
+template <Output kOutput>
 napi_value parse_ownership_form(napi_env env, napi_callback_info info) {
-  return run_call(env, info, "", bind_ownership_form);
+  return run_call(env, info, "", bind_ownership_form, kOutput);
 }
 
+template <Output kOutput>
 napi_value parse_xbrl(napi_env env, napi_callback_info info) {
   XbrlBinding binding;
-  return run_call(env, info, "", binding);
+  return run_call(env, info, "", binding, kOutput);
 }
 
 napi_value parse_xbrl_instance(napi_env env, napi_callback_info info) {
   XbrlInstanceBinding binding;
-  return run_call(env, info, "", binding);
-}
-
-// The JSON text of each function's result, from the document's UTF-8
-// bytes: what the command line writes, without the objects.
-napi_value form13f_json(napi_env env, napi_callback_info info) { return run_json_call(env, info, "", bind_form13f); }
-
-napi_value form13f_table_json(napi_env env, napi_callback_info info) {
-  Form13FTableBinding binding;
-  return run_json_call(env, info, "Failed to parse Form 13F table: ", binding);
-}
-
-napi_value ownership_form_json(napi_env env, napi_callback_info info) {
-  return run_json_call(env, info, "", bind_ownership_form);
-}
-
-napi_value xbrl_json(napi_env env, napi_callback_info info) {
-  XbrlBinding binding;
-  return run_json_call(env, info, "", binding);
+  return run_call(env, info, "", binding, Output::objects);
 }
 
 struct ExportEntry {
@@ -61,10 +51,10 @@ struct ExportEntry {
 // The export table, in registration order. It is constant, so the module
 // keeps no mutable state at all.
 constexpr ExportEntry kExports[] = {
-    {"parseForm13F", "parse_form13f", parse_form13f, form13f_decoder},
-    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table, form13f_table_decoder},
-    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form, ownership_decoder},
-    {"parseXbrl", "parse_xbrl", parse_xbrl, xbrl_decoder},
+    {"parseForm13F", "parse_form13f", parse_form13f<Output::objects>, form13f_decoder},
+    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table<Output::objects>, form13f_table_decoder},
+    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form<Output::objects>, ownership_decoder},
+    {"parseXbrl", "parse_xbrl", parse_xbrl<Output::objects>, xbrl_decoder},
 };
 
 // Functions defined on the addon's exports but not enumerable, so that the
@@ -72,10 +62,10 @@ constexpr ExportEntry kExports[] = {
 // subpath exports, which re-export them, and the command line's.
 constexpr ExportEntry kHiddenExports[] = {
     {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, xbrl_instance_decoder},
-    {"jsonForm13F", "form13f_json", form13f_json, nullptr},
-    {"jsonForm13FTable", "form13f_table_json", form13f_table_json, nullptr},
-    {"jsonOwnershipForm", "ownership_form_json", ownership_form_json, nullptr},
-    {"jsonXbrl", "xbrl_json", xbrl_json, nullptr},
+    {"jsonForm13F", "form13f_json", parse_form13f<Output::json>, nullptr},
+    {"jsonForm13FTable", "form13f_table_json", parse_form13f_table<Output::json>, nullptr},
+    {"jsonOwnershipForm", "ownership_form_json", parse_ownership_form<Output::json>, nullptr},
+    {"jsonXbrl", "xbrl_json", parse_xbrl<Output::json>, nullptr},
 };
 
 }  // namespace
