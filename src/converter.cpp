@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ constexpr std::size_t kStringsPerPut = 4096;
 // V8 refuses to create a string from more UTF-8 bytes than its longest
 // string has characters, though the text may well fit as Latin-1 or UTF-16.
 constexpr std::size_t kMaxUtf8Bytes = 0x1fffffe8;
+// JSON texts of at least this many bytes become Buffers without a copy.
+constexpr std::size_t kHandedOverBytes = std::size_t{1} << 20;
 
 // True when every byte is below 0x80: such UTF-8 is also Latin-1, and V8
 // takes one-byte text without decoding it.
@@ -192,8 +195,8 @@ napi_value Converter::object(const char* name, napi_value value) {
   if (failed()) return nullptr;
   if (output_ == Output::json) {
     // value stands for the list in the writer.
-    std::string key = std::string("{\"") + name + "\":";
-    return bytes({key, json_.text(), "}"});
+    json_.enclose(std::string("{\"") + name + "\":", "}");
+    return json_bytes();
   }
   napi_value o = nullptr;
   napi_property_descriptor d{name, nullptr, nullptr, nullptr, nullptr, value,
@@ -208,20 +211,25 @@ napi_value Converter::object(const char* name, napi_value value) {
   return o;
 }
 
-napi_value Converter::bytes(std::initializer_list<std::string_view> pieces) {
+napi_value Converter::json_bytes() {
   if (failed()) return nullptr;
-  std::size_t size = 0;
-  for (std::string_view p : pieces) size += p.size();
-  void* data = nullptr;
   napi_value out = nullptr;
-  napi_status st = napi_create_buffer(env_, size, &data, &out);
-  if (st != napi_ok) return fail_building(st);
-  char* at = static_cast<char*>(data);
-  for (std::string_view p : pieces) {
-    if (!p.empty()) std::memcpy(at, p.data(), p.size());
-    at += p.size();
+  std::size_t size = json_.text().size();
+  // A large text is handed over rather than copied, which would hold it
+  // twice; a small one is copied, which costs less than a finalizer.
+  if (size >= kHandedOverBytes) {
+    char* data = json_.release();
+    napi_status st = napi_create_external_buffer(
+        env_, size, data, [](napi_env, void* p, void*) { std::free(p); }, nullptr, &out);
+    if (st == napi_ok) return out;
+    if (st != napi_no_external_buffers_allowed) return fail_building(st);
+    // Where external buffers are not allowed, the text is copied.
+    st = napi_create_buffer_copy(env_, size, data, nullptr, &out);
+    std::free(data);
+    return st == napi_ok ? out : fail_building(st);
   }
-  return out;
+  napi_status st = napi_create_buffer_copy(env_, size, json_.text().data(), nullptr, &out);
+  return st == napi_ok ? out : fail_building(st);
 }
 
 napi_value Converter::decode(const DecoderSource& source, napi_value list, std::uint32_t count) {

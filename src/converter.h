@@ -21,7 +21,6 @@
 #include <node_api.h>
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,7 +60,7 @@ class Converter {
   napi_value build(const T& result) {
     if (output_ == Output::json) {
       json_.write(result);
-      return bytes({json_.text()});
+      return json_bytes();
     }
     write(result);
     return decode(decoder_source<T>(), nullptr, 0);
@@ -97,9 +96,6 @@ class Converter {
   }
   // An object with one own data property, as a literal makes it.
   napi_value object(const char* name, napi_value value);
-  // A Buffer holding a copy of the pieces, one after the other (the JSON
-  // text of a result); null once the conversion failed.
-  napi_value bytes(std::initializer_list<std::string_view> pieces);
 
  private:
   void number(double v) { numbers_.push_back(v); }
@@ -108,6 +104,8 @@ class Converter {
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
   napi_value fail_building(napi_status status);
+  // The JSON text written as a Buffer; null once the conversion failed.
+  napi_value json_bytes();
   static constexpr std::uint32_t kBatchElements = 1024;
   void extend(const DecoderSource& source);
   // Builds the tape's records: the root record when list is null, else the

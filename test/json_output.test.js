@@ -55,6 +55,8 @@ test('the JSON entries give exactly JSON.stringify of the result', async (t) => 
       .replace('<name>X</name>', `<name>${ESCAPES}</name>`)],
     ['an information table', 'parseForm13FTable', table(holding('ACME', 1000), holding(ESCAPES, '9007199254740993'))],
     ['an empty information table', 'parseForm13FTable', table()],
+    ['an information table of more than 1 MB of JSON', 'parseForm13FTable',
+      table(...Array.from({ length: 6000 }, (_, i) => holding(`ISSUER ${i} \u00e9`, i * 1000)))],
     ['an ownership document', 'parseOwnershipForm', ownershipXml()],
     ['an ownership document with both tables and footnotes', 'parseOwnershipForm', ownershipXml({
       extra: '<nonDerivativeTable><nonDerivativeTransaction><securityTitle><value>Common</value></securityTitle>' +

@@ -197,6 +197,25 @@ void JsonWriter::write(std::string_view v) {
   raw("\"");
 }
 
+char* JsonWriter::release() {
+  char* data = data_;
+  // Shrinking moves a large buffer's pages; where it fails the buffer stays.
+  if (size_ > 0 && size_ < capacity_) {
+    if (auto* shrunk = static_cast<char*>(std::realloc(data_, size_))) data = shrunk;
+  }
+  data_ = nullptr;
+  size_ = capacity_ = 0;
+  return data;
+}
+
+void JsonWriter::enclose(std::string_view head, std::string_view tail) {
+  room(head.size() + tail.size());
+  std::memmove(data_ + head.size(), data_, size_);
+  std::memcpy(data_, head.data(), head.size());
+  size_ += head.size();
+  raw(tail);
+}
+
 void JsonWriter::grow(std::size_t n) {
   std::size_t want = size_ + n;
   std::size_t capacity = capacity_ < 4096 ? 4096 : capacity_;

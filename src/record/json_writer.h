@@ -40,6 +40,11 @@ class JsonWriter {
   ~JsonWriter();
 
   std::string_view text() const { return {data_, size_}; }
+  // Gives up the text, in a buffer from malloc shrunk to its size, to the
+  // caller, who frees it; the writer is empty again.
+  char* release();
+  // Puts the text so far between head and tail.
+  void enclose(std::string_view head, std::string_view tail);
   void raw(std::string_view s) {
     if (s.empty()) return;
     std::memcpy(room(s.size()), s.data(), s.size());
