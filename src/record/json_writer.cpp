@@ -205,10 +205,12 @@ char* JsonWriter::release() {
   }
   data_ = nullptr;
   size_ = capacity_ = 0;
+  written_.clear();
   return data;
 }
 
 void JsonWriter::enclose(std::string_view head, std::string_view tail) {
+  written_.clear();  // their offsets move
   room(head.size() + tail.size());
   std::memmove(data_ + head.size(), data_, size_);
   std::memcpy(data_, head.data(), head.size());

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 
 #include "record/element_list.h"
 #include "record/field.h"
@@ -82,9 +83,14 @@ class JsonWriter {
     }
     raw("]");
   }
+  // A record pointed to from many places (an XBRL context, from each of its
+  // facts) is written once; its text is copied after that.
   template <Record T>
   void write(const T* r) {
+    auto [at, fresh] = written_.try_emplace(r, Span{size_, 0});
+    if (!fresh) return copy(at->second);
     write(*r);
+    at->second.size = size_ - at->second.offset;
   }
   template <Record T>
   void write(const T& r) {
@@ -125,6 +131,18 @@ class JsonWriter {
   }
   void grow(std::size_t n);
 
+  // A run of the text written so far.
+  struct Span {
+    std::size_t offset;
+    std::size_t size;
+  };
+  void copy(Span span) {
+    char* out = room(span.size);
+    std::memcpy(out, data_ + span.offset, span.size);
+    size_ += span.size;
+  }
+
+  std::unordered_map<const void*, Span> written_;
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;
