@@ -84,7 +84,8 @@ class JsonWriter {
     raw("]");
   }
   // A record pointed to from many places (an XBRL context, from each of its
-  // facts) is written once; its text is copied after that.
+  // facts) is written once; its text is copied after that. Pointed-to
+  // records stay as they are while one result is written.
   template <Record T>
   void write(const T* r) {
     auto [at, fresh] = written_.try_emplace(r, Span{size_, 0});
