@@ -165,11 +165,18 @@ std::size_t ArgumentSource::read_piece(char* out, std::size_t units) {
   return written;
 }
 
-ArgumentText::~ArgumentText() {
+ArgumentText::~ArgumentText() { release(); }
+
+void ArgumentText::release() {
   if (environment_ != nullptr && data_ != nullptr) environment_->give_back_text(std::move(data_), capacity_);
+  data_.reset();
+  capacity_ = 0;
+  size_ = 0;
 }
 
 bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
+  if (read_ascii(env, v, status)) return true;
+  if (status != napi_ok) return false;
   ArgumentSource source(env, environment_);
   if (source.start(v, status, SIZE_MAX)) {
     if (read_pieces(source)) return true;
@@ -178,6 +185,24 @@ bool ArgumentText::read(napi_env env, napi_value v, napi_status& status) {
     return false;
   }
   return read_by_host(env, v, source.units(), status);
+}
+
+// A string of one piece that is all ASCII is its own UTF-8 text, and its
+// Latin-1 copy is that text. Its UTF-8 length tells: every other unit takes
+// more than one byte (a lone surrogate becomes U+FFFD, three). The host
+// measures it in blocks, but a longer string's pieces cost less than a
+// measure that finds a character beyond ASCII.
+bool ArgumentText::read_ascii(napi_env env, napi_value v, napi_status& status) {
+  std::size_t units = 0, bytes = 0;
+  status = napi_get_value_string_utf16(env, v, nullptr, 0, &units);
+  if (status != napi_ok || units > kPieceUnits) return false;
+  if (napi_get_value_string_utf8(env, v, nullptr, 0, &bytes) != napi_ok || bytes != units) return false;
+  try {
+    allocate(units + 1);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return napi_get_value_string_latin1(env, v, data_.get(), capacity_, &size_) == napi_ok && size_ == units;
 }
 
 bool ArgumentText::read_pieces(ArgumentSource& source) {

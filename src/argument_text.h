@@ -71,8 +71,12 @@ class ArgumentText {
   // False, with the host's status, when v is not a string.
   bool read(napi_env env, napi_value v, napi_status& status);
   std::string_view view() const { return {data_.get(), size_}; }
+  // Lets the text go (back to the environment, when it keeps it) before
+  // the call ends.
+  void release();
 
  private:
+  bool read_ascii(napi_env env, napi_value v, napi_status& status);
   bool read_pieces(ArgumentSource& source);
   bool read_by_host(napi_env env, napi_value v, std::size_t units, napi_status& status);
   void allocate(std::size_t capacity);

@@ -305,11 +305,25 @@ bool read_document(napi_env env, napi_value arg, Output output, ArgumentText& te
 }  // namespace
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding, Output output) {
-  auto parse = [output](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
-                        CallError& error) {
+  // The document and its text are freed once the result is on the tape (or
+  // written as JSON).
+  struct Input {
+    ArgumentText* text;
+    xml::ParseResult* parsed;
+  } input{};
+  auto parse = [&input, output](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
+                                CallError& error) {
     std::string_view document;
     if (!read_document(js.env(), arg, output, text, document, error)) return false;
     out = xml::parse_document(document);
+    input = Input{&text, &out};
+    js.on_written(
+        [](void* p) {
+          auto* in = static_cast<Input*>(p);
+          in->parsed->document = xml::Document();
+          in->text->release();
+        },
+        &input);
     return true;
   };
   return run(env, info, xml_error_prefix, output, parse,

@@ -60,10 +60,20 @@ class Converter {
   napi_value build(const T& result) {
     if (output_ == Output::json) {
       json_.write(result);
+      written();
       return json_bytes();
     }
     write(result);
+    written();
     return decode(decoder_source<T>(), nullptr, 0);
+  }
+  // Called by build once the whole result is on the tape, before it is
+  // decoded (or written as JSON, before its Buffer is made): the tape refers
+  // to nothing it was written from, so the call frame frees the document
+  // and its text there, and the objects are built without them.
+  void on_written(void (*release)(void*), void* context) {
+    release_ = release;
+    release_context_ = context;
   }
 
   // The elements of one list, built while they are read: each is written to
@@ -112,6 +122,13 @@ class Converter {
   // count records appended to list.
   napi_value decode(const DecoderSource& source, napi_value list, std::uint32_t count);
   napi_status make_numbers(napi_value& out);
+  void written() {
+    last_text_ = {};
+    if (release_ != nullptr) release_(release_context_);
+    release_ = nullptr;
+  }
+  void (*release_)(void*) = nullptr;
+  void* release_context_ = nullptr;
 
   void write(std::string_view v) { string(v); }
   void write(std::int32_t v) { number(v); }

@@ -68,3 +68,25 @@ test('faults after multi-byte characters are reported at character, not byte, po
     assert.throws(() => parseForm13FTable(xml), failure(message), xml);
   }
 });
+
+test('a whole-tree document reads the same however its string holds its characters', async (t) => {
+  const { parseOwnershipForm } = require('..');
+  const { ownershipXml } = require('./helpers/ownership_document');
+  const doc = (remarks) => ownershipXml({ extra: `<remarks>${remarks}</remarks>` });
+  // Slicing keeps the representation of the string sliced: two bytes per
+  // character here, whatever the characters left.
+  const twoByte = (s) => `\u0100${s}`.slice(1);
+  const cases = [
+    ['ASCII', doc('plain'), 'plain'],
+    ['ASCII held two bytes per character', twoByte(doc('plain')), 'plain'],
+    ['a Latin-1 letter', doc('caf\u00e9'), 'caf\u00e9'],
+    ['a character beyond Latin-1', doc('\u2019'), '\u2019'],
+    ['lone surrogates', doc('\ud800x\udc00'), '\ufffdx\ufffd'],
+  ];
+  for (const [label, xml, remarks] of cases) {
+    await t.test(label, () => assert.equal(parseOwnershipForm(xml).remarks, remarks));
+  }
+  await t.test('a fault in an ASCII string held two bytes per character', () => {
+    assert.throws(() => parseOwnershipForm(twoByte('<a>\n  \u0001</a>')), { message: "a non-XML character 'U+0001' found at 2:3" });
+  });
+});
