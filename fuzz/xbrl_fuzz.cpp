@@ -1,15 +1,18 @@
 // libFuzzer harness: any text, parsed and read as an XBRL instance, by the
 // facts reader and by the whole-instance reader. Run with ASan/UBSan: facts
 // keep views into the document and pointers into the unit and context
-// tables, and the whole-instance records keep views of nodes already
-// released, which must all stay valid until conversion. The facts read one
-// child of the root at a time must equal those read from the whole tree.
+// tables, and the whole-instance records keep copies of texts whose nodes
+// are already released, which must all stay valid until conversion. The
+// facts read one child of the root at a time must equal those read from the
+// whole tree, and both readers must read the same on small windows, where
+// each child's text is gone once it is read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -66,6 +69,53 @@ void check(bool ok) {
   if (!ok) std::abort();
 }
 
+// Whole-instance records equal field by field, through their field tables.
+template <class T>
+bool equal(const T& a, const T& b);
+template <class T>
+bool equal(const std::optional<T>& a, const std::optional<T>& b);
+template <class T>
+bool equal(const std::vector<T>& a, const std::vector<T>& b);
+template <edgar::record::Record T>
+bool equal(const T& a, const T& b);
+
+template <class T>
+bool equal(const T& a, const T& b) {
+  return a == b;
+}
+bool equal(const edgar::xml::TypedValue& a, const edgar::xml::TypedValue& b) {
+  return a.kind == b.kind && a.boolean == b.boolean && a.integer == b.integer && a.text == b.text &&
+         (a.number == b.number || (a.number != a.number && b.number != b.number));
+}
+template <class T>
+bool equal(const std::optional<T>& a, const std::optional<T>& b) {
+  return a.has_value() == b.has_value() && (!a || equal(*a, *b));
+}
+template <class T>
+bool equal(const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!equal(a[i], b[i])) return false;
+  }
+  return true;
+}
+template <edgar::record::Record T>
+bool equal(const T& a, const T& b) {
+  return std::apply([&](const auto&... f) { return (equal(a.*f.member, b.*f.member) && ...); }, T::fields());
+}
+
+// The whole-instance record, or its failure's message.
+struct InstanceOutcome {
+  std::optional<edgar::xbrl::InstanceRecord> record;
+  std::string failure;
+};
+
+InstanceOutcome read_instance(edgar::xbrl::InstanceCollector& reader) {
+  auto read = reader.finish();
+  if (!read.ok()) return {std::nullopt, read.failure().message};
+  return {std::move(read.value()), {}};
+}
+
 bool same(const edgar::xbrl::Fact& a, const edgar::xbrl::Fact& b) {
   const edgar::xbrl::FactContext& x = *a.context;
   const edgar::xbrl::FactContext& y = *b.context;
@@ -85,12 +135,23 @@ bool same(const edgar::xbrl::Fact& a, const edgar::xbrl::Fact& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);
   volatile std::size_t sink = 0;
+  // Small windows, their sizes taken from the input's last bytes.
+  const std::size_t piece = 1 + (size > 0 ? data[size - 1] % 40 : 0);
+  const std::size_t window = 16 + (size > 1 ? data[size - 2] % 64 : 0);
   {
-    edgar::xbrl::InstanceReader reader;
+    edgar::xbrl::InstanceCollector reader;
     edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
+    edgar::xbrl::InstanceCollector windowed_reader;
+    edgar::xml::StringSource source(text, piece);
+    edgar::xml::ParseResult windowed = edgar::xml::parse_document(source, windowed_reader, window);
+    check(windowed.ok == streamed.ok && windowed.error == streamed.error);
     if (streamed.ok) {
-      auto record = reader.finish();
-      if (record.ok()) sink = sink + touch(record.value());
+      InstanceOutcome whole = read_instance(reader), kept = read_instance(windowed_reader);
+      check(whole.failure == kept.failure && whole.record.has_value() == kept.record.has_value());
+      if (whole.record) {
+        check(equal(*whole.record, *kept.record));
+        sink = sink + touch(*kept.record);
+      }
     }
   }
   edgar::xml::ParseResult parsed = edgar::xml::parse_document(text);
@@ -116,8 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read on small windows, the text of each child gone once it is read:
   // what the facts keep must be their own.
   edgar::xbrl::XbrlReader windowed;
-  edgar::xml::StringSource source(text, 1 + (size > 0 ? data[size - 1] % 40 : 0));
-  check(edgar::xml::parse_document(source, windowed, 16 + (size > 1 ? data[size - 2] % 64 : 0)).ok);
+  edgar::xml::StringSource source(text, piece);
+  check(edgar::xml::parse_document(source, windowed, window).ok);
   edgar::xbrl::XbrlInstance kept = windowed.finish();
   check(kept.facts.size() == instance.facts.size());
   for (std::size_t i = 0; i < kept.facts.size(); ++i) check(same(kept.facts[i], instance.facts[i]));

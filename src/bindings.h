@@ -36,11 +36,19 @@ struct XbrlBinding final : StreamBinding {
   xml::Outcome<napi_value> convert(Converter& js) override;
 };
 
-// The whole instance, normalised (edgar-xml/xbrl).
-struct XbrlInstanceBinding final : StreamBinding {
-  xbrl::InstanceReader reader;
-  xml::RootChildReader& child_reader(Converter&) override { return reader; }
+// The whole instance, normalised (edgar-xml/xbrl); each fact is made into
+// JavaScript values as it is read, the other records once all are read.
+struct XbrlInstanceBinding final : StreamBinding, xbrl::InstanceReader {
+  xml::RootChildReader& child_reader(Converter& to) override {
+    converter_ = &to;
+    return *this;
+  }
+  bool reads_in_windows() const override { return true; }
   xml::Outcome<napi_value> convert(Converter& js) override;
+
+ private:
+  void take(const xbrl::InstanceFact& fact) override;
+  Converter* converter_ = nullptr;
 };
 
 const DecoderSource& form13f_decoder();
@@ -48,5 +56,6 @@ const DecoderSource& form13f_table_decoder();
 const DecoderSource& ownership_decoder();
 const DecoderSource& xbrl_decoder();
 const DecoderSource& xbrl_instance_decoder();
+const DecoderSource& xbrl_fact_list_decoder();
 
 }  // namespace edgar::js

@@ -232,6 +232,12 @@ napi_value Converter::json_bytes() {
   return st == napi_ok ? out : fail_building(st);
 }
 
+void Converter::replace(napi_value object, const char* name, napi_value value) {
+  if (failed()) return;
+  napi_status st = napi_set_named_property(env_, object, name, value);
+  if (st != napi_ok) fail(st, "Failed to build the result");
+}
+
 napi_value Converter::decode(const DecoderSource& source, napi_value list, std::uint32_t count) {
   if (failed()) return nullptr;
   Decoder decoder;

@@ -106,6 +106,10 @@ class Converter {
   }
   // An object with one own data property, as a literal makes it.
   napi_value object(const char* name, napi_value value);
+  // Gives a property of an object built here another value (a list built
+  // while it was read, in the place the object's literal gave the property);
+  // no setter can run on the result's own data properties.
+  void replace(napi_value object, const char* name, napi_value value);
 
  private:
   void number(double v) { numbers_.push_back(v); }

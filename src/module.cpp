@@ -45,27 +45,29 @@ struct ExportEntry {
   const char* js_name;
   const char* native_name;
   napi_callback callback;
-  const DecoderSource& (*decoder)();
+  // The decoders of its result and of a list it builds while reading, if
+  // any.
+  const DecoderSource& (*decoders[2])();
 };
 
 // The export table, in registration order. It is constant, so the module
 // keeps no mutable state at all.
 constexpr ExportEntry kExports[] = {
-    {"parseForm13F", "parse_form13f", parse_form13f<Output::objects>, form13f_decoder},
-    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table<Output::objects>, form13f_table_decoder},
-    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form<Output::objects>, ownership_decoder},
-    {"parseXbrl", "parse_xbrl", parse_xbrl<Output::objects>, xbrl_decoder},
+    {"parseForm13F", "parse_form13f", parse_form13f<Output::objects>, {form13f_decoder}},
+    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table<Output::objects>, {form13f_table_decoder}},
+    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form<Output::objects>, {ownership_decoder}},
+    {"parseXbrl", "parse_xbrl", parse_xbrl<Output::objects>, {xbrl_decoder}},
 };
 
 // Functions defined on the addon's exports but not enumerable, so that the
 // main entry still lists exactly the four functions above: those of the
 // subpath exports, which re-export them, and the command line's.
 constexpr ExportEntry kHiddenExports[] = {
-    {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, xbrl_instance_decoder},
-    {"jsonForm13F", "form13f_json", parse_form13f<Output::json>, nullptr},
-    {"jsonForm13FTable", "form13f_table_json", parse_form13f_table<Output::json>, nullptr},
-    {"jsonOwnershipForm", "ownership_form_json", parse_ownership_form<Output::json>, nullptr},
-    {"jsonXbrl", "xbrl_json", parse_xbrl<Output::json>, nullptr},
+    {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, {xbrl_instance_decoder, xbrl_fact_list_decoder}},
+    {"jsonForm13F", "form13f_json", parse_form13f<Output::json>, {}},
+    {"jsonForm13FTable", "form13f_table_json", parse_form13f_table<Output::json>, {}},
+    {"jsonOwnershipForm", "ownership_form_json", parse_ownership_form<Output::json>, {}},
+    {"jsonXbrl", "xbrl_json", parse_xbrl<Output::json>, {}},
 };
 
 }  // namespace
@@ -77,9 +79,11 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
   Environment* environment = Environment::of(env);
   for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kHiddenExports)}) {
     for (const ExportEntry& e : table) {
-      Decoder decoder;
-      CallError ignored;  // its exception, if any, is taken and dropped
-      if (environment != nullptr && e.decoder != nullptr) get_decoder(env, environment, e.decoder(), decoder, ignored);
+      for (auto source : e.decoders) {
+        Decoder decoder;
+        CallError ignored;  // its exception, if any, is taken and dropped
+        if (environment != nullptr && source != nullptr) get_decoder(env, environment, source(), decoder, ignored);
+      }
     }
   }
   for (const ExportEntry& e : kExports) {

@@ -1,6 +1,6 @@
 'use strict';
-// The text of an information table or an XBRL instance is made from the
-// string and read a window at a time, the text before the open child of the
+// The text of an information table or an XBRL instance (read by parseXbrl
+// and parseXbrlInstance) is made from the string and read a window at a time, the text before the open child of the
 // root dropped. With windows of 64 bytes
 // (set before the module loads) even small documents cross many of them,
 // and window ends fall inside characters' UTF-8 sequences, surrogate pairs,
@@ -120,9 +120,49 @@ const instances = [
   ]],
 ];
 
+// The whole instance: what parseXbrl reads, and the records only it keeps
+// (namespaces declared inside a child, dimensions, tuples, footnotes, the
+// dei summary), in children that cross windows.
+const LINK = 'xmlns:link="http://www.xbrl.org/2003/linkbase" xmlns:xlink="http://www.w3.org/1999/xlink"';
+const whole = (body) => `<xbrl xmlns="${XBRLI}" xmlns:xbrldi="http://xbrl.org/2006/xbrldi" ${LINK}>\n${body}\n</xbrl>`;
+const dimensional = (id, pad = '') =>
+  `<context id="${id}" xmlns:ax="urn:axis${pad}"><entity><identifier scheme="s">0000320193</identifier><segment>` +
+  `<xbrldi:typedMember dimension="ax:T${pad}"><ax:v> ${pad}\u00e9 </ax:v></xbrldi:typedMember></segment></entity>` +
+  `<period><forever/></period><scenario><xbrldi:explicitMember dimension="ax:D" xmlns:m="urn:m${pad}">m:M${pad}</xbrldi:explicitMember>` +
+  `</scenario></context>`;
+const tuple = (n, pad = '') => `<t:T xmlns:t="urn:t" id="t${pad.length}">${Array.from({ length: n }, (_, i) => (i % 3 === 2
+  ? `<t:Inner><t:F contextRef="C1" unitRef="U1" decimals="0" id="n${i}">${pad}${i}</t:F></t:Inner>`
+  : `<t:F contextRef="C${i % 2}" xsi:nil="true" xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance">${pad}\u4e2d</t:F>`)).join('')}</t:T>`;
+const footnotes = (pad = '') => `<link:footnoteLink xlink:type="extended">` +
+  `<link:loc xlink:type="locator" xlink:label="a" xlink:href="#f${pad.length}"/>` +
+  `<link:footnote xlink:type="resource" xlink:label="n" xml:lang="en" id="n1">${pad}<p xmlns="http://www.w3.org/1999/xhtml">` +
+  `one <b>\u00e9</b></p> two${pad}</link:footnote><link:footnoteArc xlink:type="arc" xlink:from="a" xlink:to="n"/></link:footnoteLink>`;
+const dei = (ref) => `<dei:EntityRegistrantName xmlns:dei="http://xbrl.sec.gov/dei/2023" contextRef="${ref}">Name of ${ref}</dei:EntityRegistrantName>`;
+const wholeInstances = [
+  ['XBRL, whole: dimensions, tuples, footnotes and the dei summary before the contexts they name', [
+    whole(dei('D1') + dei('P') + tuple(12) + footnotes() + many(20, (i) => fact(i)) +
+      '<link:schemaRef xlink:type="simple" xlink:href="s&amp;.xsd"/>' + dimensional('D1') + many(5, (i) => context(`C${i}`)) +
+      unit('U0') + unit('U1') + '<context id="P"><entity><identifier scheme="s">1</identifier></entity><period><instant>2023-12-31</instant></period></context>'),
+  ]],
+  ['XBRL, whole: namespaces, typed members and XHTML footnotes at every window end', atEveryOffset((pad) =>
+    whole(dimensional('D1', pad) + footnotes(pad) + context('C1') + unit('U1') + fact(1, pad)))],
+  ['XBRL, whole: a tuple and a footnote link each larger than several windows', [
+    whole(context('C0') + context('C1') + unit('U1') + tuple(60, 'p'.repeat(30)) + footnotes('q'.repeat(500)) + fact(1)),
+  ]],
+  ['XBRL, whole: faults and failures in late children', [
+    whole(many(20, (i) => fact(i)) + tuple(10) + dimensional('D1') + '<a></b>'),
+    whole(many(20, (i) => fact(i)) + footnotes() + '<context id="x"><entity></context>'),
+    `${whole(many(20, (i) => fact(i)) + many(5, (i) => context(`C${i}`)))}<late/>`,
+    whole(many(20, (i) => fact(i)) + `<link:footnoteLink>${'<link:footnote xlink:label="n">x</link:footnote>'.repeat(300)}` +
+      `${many(300, (i) => `<link:loc xlink:label="a" xlink:href="#f${i}"/>`)}<link:footnoteArc xlink:from="a" xlink:to="n"/></link:footnoteLink>`),
+  ]],
+];
+
 const cases = [
   ...tables.map(([name, docs]) => [name, docs.map((xml) => ['parseForm13FTable', xml])]),
   ...instances.map(([name, docs]) => [name, docs.map((xml) => ['parseXbrl', xml])]),
+  ...instances.map(([name, docs]) => [`${name} (whole instance)`, docs.map((xml) => ['parseXbrlInstance', xml])]),
+  ...wholeInstances.map(([name, docs]) => [name, docs.map((xml) => ['parseXbrlInstance', xml])]),
 ];
 
 test('outcomes on windows of 64 bytes are those on a window holding the whole text', async (t) => {

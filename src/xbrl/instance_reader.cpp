@@ -2,9 +2,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <string>
 #include <unordered_map>
 #include <utility>
 
+#include "record/owned_texts.h"
 #include "xbrl/footnote_links.h"
 #include "xml/hash.h"
 #include "xml/lookup.h"
@@ -124,29 +127,6 @@ std::optional<std::string_view> DeiSummary::*dei_field(std::string_view concept_
   return nullptr;
 }
 
-// The summary takes each dei fact's first occurrence in a context without
-// dimensions (the document's own context), or else its first occurrence.
-DeiSummary summarise_dei(const InstanceRecord& record) {
-  constexpr std::string_view kDeiPrefix = "http://xbrl.sec.gov/dei/";
-  std::unordered_map<std::string_view, const InstanceContext*, xml::KeyedHash> contexts;
-  for (const InstanceContext& c : record.contexts) contexts.insert_or_assign(c.id, &c);
-  DeiSummary dei, fallback;
-  for (const InstanceFact& f : record.facts) {
-    if (f.ns.substr(0, kDeiPrefix.size()) != kDeiPrefix) continue;
-    auto field = dei_field(f.concept_name);
-    if (field == nullptr) continue;
-    auto c = contexts.find(f.context_ref);
-    bool plain = c != contexts.end() && c->second->dimensions.empty();
-    DeiSummary& into = plain ? dei : fallback;
-    if (!(into.*field)) into.*field = f.text;
-  }
-  for (auto field : {&DeiSummary::entity_name, &DeiSummary::cik, &DeiSummary::document_type,
-                     &DeiSummary::period_end_date, &DeiSummary::fiscal_year_focus, &DeiSummary::fiscal_period_focus}) {
-    if (!(dei.*field)) dei.*field = fallback.*field;
-  }
-  return dei;
-}
-
 }  // namespace
 
 void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
@@ -156,21 +136,45 @@ void InstanceReader::read(const xml::Node& root, const xml::Node& child) {
   }
   if (!child.is_element() || failure_) return;
   if (xml::Text ref = attribute(child, {}, "contextRef"); ref && child.ns() != kInstanceNs && child.ns() != kLinkbaseNs) {
-    record_.facts.push_back(read_item(child, *ref));
+    read_fact(read_item(child, *ref));
   } else if (is(child, kInstanceNs, "context")) {
     read_context(child);
   } else if (is(child, kInstanceNs, "unit")) {
     read_unit(child);
   } else if (is(child, kLinkbaseNs, "schemaRef")) {
-    if (xml::Text href = attribute(child, kXlinkNs, "href")) record_.schema_refs.push_back(xml::trim_text(*href));
+    if (xml::Text href = attribute(child, kXlinkNs, "href")) keep(record_.schema_refs.emplace_back(xml::trim_text(*href)));
   } else if (is(child, kLinkbaseNs, "footnoteLink")) {
-    failure_ = read_footnote_link(child, record_.footnotes, record_.joined_texts);
+    // The footnotes' texts joined from XHTML pieces live until they are
+    // copied with the rest.
+    std::size_t first = record_.footnotes.size();
+    std::deque<std::string> joined;
+    failure_ = read_footnote_link(child, record_.footnotes, joined);
+    for (std::size_t i = first; i < record_.footnotes.size(); ++i) keep(record_.footnotes[i]);
   } else if (child.ns() != kInstanceNs && child.ns() != kLinkbaseNs) {
     read_tuple(child);
   }
 }
 
 bool InstanceReader::keeps_every_node(const xml::Node& child) const { return is(child, kLinkbaseNs, "footnoteLink"); }
+
+template <class T>
+void InstanceReader::keep(T& r) {
+  record::TextCopier(record_.texts).own(r);
+}
+
+void InstanceReader::take(const InstanceFact& fact) { keep(record_.facts.emplace_back(fact)); }
+
+void InstanceReader::read_fact(const InstanceFact& fact) {
+  constexpr std::string_view kDeiPrefix = "http://xbrl.sec.gov/dei/";
+  if (fact.ns.substr(0, kDeiPrefix.size()) == kDeiPrefix) {
+    if (auto field = dei_field(fact.concept_name)) {
+      DeiCandidate& c = dei_.emplace_back(DeiCandidate{field, fact.context_ref, fact.text});
+      keep(c.context_ref);
+      keep(c.text);
+    }
+  }
+  take(fact);
+}
 
 void InstanceReader::read_context(const xml::Node& context) {
   // Facts name their context by id, so one without an id is unreachable.
@@ -200,7 +204,7 @@ void InstanceReader::read_context(const xml::Node& context) {
     if (is(s, kInstanceNs, "scenario")) read_members(s, true, scope_, c.dimensions);
   }
   scope_.leave();
-  record_.contexts.push_back(std::move(c));
+  keep(record_.contexts.emplace_back(std::move(c)));
 }
 
 void InstanceReader::read_unit(const xml::Node& unit) {
@@ -214,7 +218,7 @@ void InstanceReader::read_unit(const xml::Node& unit) {
   } else {
     u.measures = measures(unit);
   }
-  record_.units.push_back(std::move(u));
+  keep(record_.units.emplace_back(std::move(u)));
 }
 
 // A tuple and everything in it, without recursion: tuples nest as deep as
@@ -228,7 +232,7 @@ void InstanceReader::read_tuple(const xml::Node& tuple) {
   std::vector<Open> open;
   auto start = [&](const xml::Node& e, Tuple t) {
     open.push_back(Open{e.first_child(), static_cast<std::int32_t>(record_.tuples.size()), 0});
-    record_.tuples.push_back(t);
+    keep(record_.tuples.emplace_back(t));
   };
   start(tuple, tuple_of(tuple));
   while (!open.empty()) {
@@ -245,7 +249,7 @@ void InstanceReader::read_tuple(const xml::Node& tuple) {
       InstanceFact f = read_item(*e, *ref);
       f.tuple = index;
       f.position = position;
-      record_.facts.push_back(f);
+      read_fact(f);
     } else {
       Tuple t = tuple_of(*e);
       t.parent = index;
@@ -255,9 +259,29 @@ void InstanceReader::read_tuple(const xml::Node& tuple) {
   }
 }
 
+// The summary takes each dei fact's first occurrence in a context without
+// dimensions (the document's own context), or else its first occurrence.
+DeiSummary InstanceReader::summarise_dei() const {
+  std::unordered_map<std::string_view, const InstanceContext*, xml::KeyedHash> contexts;
+  for (const InstanceContext& c : record_.contexts) contexts.insert_or_assign(c.id, &c);
+  DeiSummary dei, fallback;
+  for (const DeiCandidate& f : dei_) {
+    auto c = contexts.find(f.context_ref);
+    bool plain = c != contexts.end() && c->second->dimensions.empty();
+    DeiSummary& into = plain ? dei : fallback;
+    if (!(into.*f.field)) into.*f.field = f.text;
+  }
+  for (auto field : {&DeiSummary::entity_name, &DeiSummary::cik, &DeiSummary::document_type,
+                     &DeiSummary::period_end_date, &DeiSummary::fiscal_year_focus, &DeiSummary::fiscal_period_focus}) {
+    if (!(dei.*field)) dei.*field = fallback.*field;
+  }
+  return dei;
+}
+
 xml::Outcome<InstanceRecord> InstanceReader::finish() {
   if (failure_) return std::move(*failure_);
-  record_.dei = summarise_dei(record_);
+  record_.dei = summarise_dei();
+  dei_ = {};
   return std::move(record_);
 }
 

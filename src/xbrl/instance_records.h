@@ -1,17 +1,16 @@
 // The records of a whole XBRL instance, normalised: each context and unit
-// once, facts that name them by id. Texts are views into the document,
-// valid for the call that read them.
+// once, facts that name them by id. Texts are copies that the record owns,
+// but those of a fact while it is handed over as it is read.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
 
 #include "record/field.h"
+#include "xml/document.h"
 #include "xml/text.h"
 
 namespace edgar::xbrl {
@@ -170,7 +169,7 @@ struct Footnote {
   std::string_view label;
   std::optional<std::string_view> role;
   std::optional<std::string_view> lang;
-  std::string_view text;  // may be joined from XHTML content: see InstanceRecord
+  std::string_view text;  // joined from the text nodes of XHTML content
   std::vector<std::string_view> fact_ids;
 
   static constexpr auto fields() {
@@ -213,12 +212,12 @@ struct InstanceRecord {
   DeiSummary dei;
   std::vector<InstanceContext> contexts;  // document order; ids may repeat
   std::vector<InstanceUnit> units;
-  std::vector<InstanceFact> facts;
+  std::vector<InstanceFact> facts;  // those the reader kept (see InstanceReader::take)
   std::vector<Tuple> tuples;
   std::vector<Footnote> footnotes;
-  // Texts made by joining pieces (XHTML footnotes), which the views above
-  // may point into; a deque keeps them in place as it grows and moves.
-  std::deque<std::string> joined_texts;
+  // The texts of the records above; its blocks stay in place as the record
+  // moves.
+  xml::Arena texts;
 
   static constexpr auto fields() {
     using R = InstanceRecord;
