@@ -57,10 +57,16 @@ function inputsFor(name, w) {
   return name === 'JSON.parse' ? w.json : w.docs;
 }
 
-function time(fn, inputs) {
+// A round of a small document calls it again until the round has read
+// ROUND_BYTES of XML: a single call of a few hundred microseconds, after a
+// collection, times the timer and the decoders' first optimisation rather
+// than the call (the small Form 4s are many documents already).
+const ROUND_BYTES = 4e6;
+
+function time(fn, inputs, repeat) {
   gc();
   const t0 = process.hrtime.bigint();
-  for (let i = 0; i < inputs.length; i++) fn(inputs[i]);
+  for (let k = 0; k < repeat; k++) for (let i = 0; i < inputs.length; i++) fn(inputs[i]);
   return Number(process.hrtime.bigint() - t0) / 1e6;
 }
 
@@ -78,6 +84,7 @@ function main() {
     for (const entry of list) {
       const w = { ...entry, docs: entry.docs() };
       w.bytes = w.docs.reduce((n, d) => n + Buffer.byteLength(d), 0);
+      w.repeat = w.docs.length === 1 && !o.smoke ? Math.max(1, Math.ceil(ROUND_BYTES / w.bytes)) : 1;
       const names = NAMES.concat(extrasFor(w.fn));
       const fns = Object.fromEntries(names.map((n) => [n, load(n, w.fn)]));
       // Our results, whose JSON text is the floor's input; then every peer is
@@ -119,12 +126,12 @@ function main() {
         // Rotate the order so that no implementation always runs first.
         for (let k = 0; k < names.length; k++) {
           const name = names[(r + k) % names.length];
-          const t = time(fns[name], inputsFor(name, w));
+          const t = time(fns[name], inputsFor(name, w), w.repeat);
           if (r >= o.warmup) ms[name].push(t);
         }
       }
       if (process.env.BENCH_DEBUG) log(JSON.stringify(Object.fromEntries(names.map((n) => [n, ms[n].map((t) => Math.round(t))]))));
-      const perCall = w.docs.length;
+      const perCall = w.docs.length * w.repeat;
       const row = { name: w.name, fn: w.fn, bytes: w.bytes, docs: w.docs.length, mismatched, rounds: ms['edgar-xml'].length, ms: {}, peak: {} };
       for (const n of names) row.ms[n] = median(ms[n]) / perCall;
       if (o.memory) {

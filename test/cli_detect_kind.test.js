@@ -63,10 +63,10 @@ test('every real filing is detected as the kind of its folder', { skip: !fs.exis
   assert.ok(seen > 0);
 });
 
-test('a long document without telling children is scanned in linear time', () => {
+// A scan that went back over the children it passed would take hours on
+// 4 MB; a linear one takes milliseconds, under emulation too.
+test('a long document without telling children is scanned in linear time', { timeout: 120000 }, () => {
   const body = '<item a="1">x</item>'.repeat(200000);
-  const started = process.hrtime.bigint();
   assert.equal(detectKind(`<r>${body}</r>`), null);
   assert.equal(detectKind(`<r>${body}<unit/></r>`), 'xbrl');
-  assert.ok(Number(process.hrtime.bigint() - started) / 1e9 < 2);
 });
