@@ -3,9 +3,9 @@
 # address and undefined-behaviour sanitizers), runs each for a bounded time
 # on the seed corpus, then runs the differential check against saxes.
 #   FUZZ_SECONDS   seconds for the XML reader's and the filing readers'
-#                  harnesses each (default 35); the ownership, XBRL and
-#                  conversion harnesses and the XML reader's scalar build
-#                  get a third of it each
+#                  harnesses each (default 35); the ownership, XBRL,
+#                  conversion and JSON writer harnesses and the XML reader's
+#                  scalar build get a third of it each
 #   DIFF_COUNT     documents for the differential check (default 3000)
 #   DIFF_SEED      its seed (default: a new one each day, printed)
 # Exits non-zero on a crash, a sanitizer report or a disagreement; crash
@@ -42,7 +42,7 @@ node lib/write_seeds.js out/seeds
 status=0
 short=$(( (seconds + 2) / 3 ))
 for run in xml_reader_fuzzer:$seconds xml_reader_scalar_fuzzer:$short filing_readers_fuzzer:$seconds ownership_fuzz:$short xbrl_fuzz:$short \
-    transcode_fuzzer:$short transcode_portable_fuzzer:$short; do
+    transcode_fuzzer:$short transcode_portable_fuzzer:$short json_writer_fuzzer:$short; do
   h=${run%%:*}
   t=${run##*:}
   echo "== $h for ${t}s"

@@ -233,7 +233,8 @@ std::size_t window_bytes() {
 // The steps every call shares; parse reads the argument and parses it, and
 // read turns the parsed document into the result.
 template <class Parse, class Read>
-napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Parse parse, Read read) {
+napi_value run(napi_env env, napi_callback_info info, const char* xml_error_prefix, Output output, Parse parse,
+               Read read) {
   std::size_t argc = 1;
   napi_value arg = nullptr;
   napi_status st = napi_get_cb_info(env, info, &argc, &arg, nullptr, nullptr);
@@ -250,7 +251,7 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
   try {
     Environment* environment = Environment::of(env);
     ArgumentText text(environment);
-    Converter js(env, environment);
+    Converter js(env, environment, output);
     xml::ParseResult parsed;
     if (!parse(js, environment, arg, text, parsed, error)) {
       throw_error(env, error);
@@ -275,18 +276,46 @@ napi_value run(napi_env env, napi_callback_info info, const char* xml_error_pref
   return nullptr;
 }
 
+// Reads the first argument as a view of its bytes: a Uint8Array (a Buffer).
+bool read_bytes(napi_env env, napi_value arg, std::string_view& out, CallError& error) {
+  bool is_typed = false;
+  napi_status st = napi_is_typedarray(env, arg, &is_typed);
+  napi_typedarray_type type = napi_int8_array;
+  void* data = nullptr;
+  std::size_t length = 0;
+  if (st == napi_ok && is_typed) st = napi_get_typedarray_info(env, arg, &type, &length, &data, nullptr, nullptr);
+  if (st != napi_ok || !is_typed || type != napi_uint8_array) {
+    error = CallError{napi_invalid_arg, "the document must be a Uint8Array of UTF-8 bytes", nullptr};
+    return false;
+  }
+  out = std::string_view(static_cast<const char*>(data), length);
+  return true;
+}
+
+// The document's UTF-8 text: the argument string's, or for JSON output the
+// bytes of the Uint8Array it is.
+bool read_document(napi_env env, napi_value arg, Output output, ArgumentText& text, std::string_view& out,
+                   CallError& error) {
+  if (output == Output::json) return read_bytes(env, arg, out, error);
+  if (!read_argument(env, arg, text, error)) return false;
+  out = text.view();
+  return true;
+}
+
 }  // namespace
 
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding) {
-  // The document and its text are freed once the result is on the tape.
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding, Output output) {
+  // The document and its text are freed once the result is on the tape (or
+  // written as JSON).
   struct Input {
     ArgumentText* text;
     xml::ParseResult* parsed;
   } input{};
-  auto parse = [&input](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
-                        CallError& error) {
-    if (!read_argument(js.env(), arg, text, error)) return false;
-    out = xml::parse_document(text.view());
+  auto parse = [&input, output](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
+                                CallError& error) {
+    std::string_view document;
+    if (!read_document(js.env(), arg, output, text, document, error)) return false;
+    out = xml::parse_document(document);
     input = Input{&text, &out};
     js.on_written(
         [](void* p) {
@@ -297,17 +326,19 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
         &input);
     return true;
   };
-  return run(env, info, xml_error_prefix, parse,
+  return run(env, info, xml_error_prefix, output, parse,
              [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
 }
 
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding) {
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding,
+                    Output output) {
   // The reader keeps what it read from each child of the root; whatever it
   // found wrong is reported only once the whole text has read well.
-  auto parse = [&binding](Converter& js, Environment* environment, napi_value arg, ArgumentText& text,
-                          xml::ParseResult& out, CallError& error) {
+  auto parse = [&binding, output](Converter& js, Environment* environment, napi_value arg, ArgumentText& text,
+                                  xml::ParseResult& out, CallError& error) {
     xml::RootChildReader& reader = binding.child_reader(js);
-    if (binding.reads_in_windows()) {
+    // Bytes are in memory already: they are read whole.
+    if (binding.reads_in_windows() && output == Output::objects) {
       ArgumentSource source(js.env(), environment);
       napi_status st = napi_ok;
       if (source.start(arg, st, window_bytes())) {
@@ -320,11 +351,12 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
       // Not a string (the error is made below), or the pieces cannot be
       // made: the text is read whole.
     }
-    if (!read_argument(js.env(), arg, text, error)) return false;
-    out = xml::parse_document(text.view(), reader);
+    std::string_view document;
+    if (!read_document(js.env(), arg, output, text, document, error)) return false;
+    out = xml::parse_document(document, reader);
     return true;
   };
-  return run(env, info, xml_error_prefix, parse,
+  return run(env, info, xml_error_prefix, output, parse,
              [&binding](Converter& js, const xml::Document&) { return binding.convert(js); });
 }
 

@@ -35,8 +35,12 @@ class StreamBinding {
 };
 
 // xml_error_prefix goes before the XML reader's message (empty for none).
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding);
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding);
+// For JSON output the document is UTF-8 bytes (a Uint8Array), read whole,
+// and the result is its JSON text as UTF-8 bytes (a Buffer).
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding,
+                    Output output);
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding,
+                    Output output);
 
 // The throw procedure: rethrows a captured exception, throws nothing when
 // one is already pending, and otherwise throws Error{code, message}.

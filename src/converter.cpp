@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -29,6 +30,8 @@ constexpr std::size_t kStringsPerPut = 4096;
 // V8 refuses to create a string from more UTF-8 bytes than its longest
 // string has characters, though the text may well fit as Latin-1 or UTF-16.
 constexpr std::size_t kMaxUtf8Bytes = 0x1fffffe8;
+// JSON texts of at least this many bytes become Buffers without a copy.
+constexpr std::size_t kHandedOverBytes = std::size_t{1} << 20;
 
 // True when every byte is below 0x80: such UTF-8 is also Latin-1, and V8
 // takes one-byte text without decoding it.
@@ -95,7 +98,8 @@ napi_status create_long_string(napi_env env, std::string_view text, napi_value* 
 
 }  // namespace
 
-Converter::Converter(napi_env env, Environment* environment) : env_(env), environment_(environment) {}
+Converter::Converter(napi_env env, Environment* environment, Output output)
+    : env_(env), environment_(environment), output_(output) {}
 
 Converter::~Converter() {
   if (cache_ != nullptr) environment_->give_back_strings(std::move(cache_));
@@ -189,6 +193,11 @@ void Converter::extend(const DecoderSource& source) {
 
 napi_value Converter::object(const char* name, napi_value value) {
   if (failed()) return nullptr;
+  if (output_ == Output::json) {
+    // value stands for the list in the writer.
+    json_.enclose(std::string("{\"") + name + "\":", "}");
+    return json_bytes();
+  }
   napi_value o = nullptr;
   napi_property_descriptor d{name, nullptr, nullptr, nullptr, nullptr, value,
                              static_cast<napi_property_attributes>(napi_writable | napi_enumerable | napi_configurable),
@@ -200,6 +209,27 @@ napi_value Converter::object(const char* name, napi_value value) {
     return nullptr;
   }
   return o;
+}
+
+napi_value Converter::json_bytes() {
+  if (failed()) return nullptr;
+  napi_value out = nullptr;
+  std::size_t size = json_.text().size();
+  // A large text is handed over rather than copied, which would hold it
+  // twice; a small one is copied, which costs less than a finalizer.
+  if (size >= kHandedOverBytes) {
+    char* data = json_.release();
+    napi_status st = napi_create_external_buffer(
+        env_, size, data, [](napi_env, void* p, void*) { std::free(p); }, nullptr, &out);
+    if (st == napi_ok) return out;
+    if (st != napi_no_external_buffers_allowed) return fail_building(st);
+    // Where external buffers are not allowed, the text is copied.
+    st = napi_create_buffer_copy(env_, size, data, nullptr, &out);
+    std::free(data);
+    return st == napi_ok ? out : fail_building(st);
+  }
+  napi_status st = napi_create_buffer_copy(env_, size, json_.text().data(), nullptr, &out);
+  return st == napi_ok ? out : fail_building(st);
 }
 
 void Converter::replace(napi_value object, const char* name, napi_value value) {
@@ -245,14 +275,16 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
     }
   }
   strings_.clear();
-  if (st != napi_ok) {
-    CallError e{st, "Failed to build the result", nullptr};
-    bool pending = false;
-    if (napi_is_exception_pending(env_, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env_, &e.exception);
-    error_ = std::move(e);
-    return nullptr;
-  }
+  if (st != napi_ok) return fail_building(st);
   return result;
+}
+
+napi_value Converter::fail_building(napi_status status) {
+  CallError e{status, "Failed to build the result", nullptr};
+  bool pending = false;
+  if (napi_is_exception_pending(env_, &pending) == napi_ok && pending) napi_get_and_clear_last_exception(env_, &e.exception);
+  error_ = std::move(e);
+  return nullptr;
 }
 
 // The numbers of the tape as a Float64Array: the environment's kept one when

@@ -13,6 +13,9 @@
 // caller's code runs) appends to an array that only the result refers to.
 // The first failing Node-API call is kept as the conversion's error; the
 // call frame throws it.
+//
+// A converter for JSON output walks the same field tables with a JSON
+// writer instead, and gives the result's text as a Buffer of UTF-8 bytes.
 #pragma once
 
 #include <node_api.h>
@@ -29,6 +32,7 @@
 #include "decoder.h"
 #include "record/element_list.h"
 #include "record/field.h"
+#include "record/json_writer.h"
 #include "string_cache.h"
 #include "xml/text.h"
 
@@ -36,10 +40,13 @@ namespace edgar::js {
 
 class Environment;
 
+// What a call's result is made as: JavaScript objects, or their JSON text.
+enum class Output : std::uint8_t { objects, json };
+
 class Converter {
  public:
   // environment may be null: the decoder is then compiled for this call.
-  Converter(napi_env env, Environment* environment);
+  Converter(napi_env env, Environment* environment, Output output = Output::objects);
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
   ~Converter();
@@ -51,14 +58,19 @@ class Converter {
   // The JavaScript value of a whole result; null once the conversion failed.
   template <record::Record T>
   napi_value build(const T& result) {
+    if (output_ == Output::json) {
+      json_.write(result);
+      written();
+      return json_bytes();
+    }
     write(result);
     written();
     return decode(decoder_source<T>(), nullptr, 0);
   }
   // Called by build once the whole result is on the tape, before it is
-  // decoded: the tape refers to nothing it was written from, so the call
-  // frame frees the document and its text there, and the objects are built
-  // without them.
+  // decoded (or written as JSON, before its Buffer is made): the tape refers
+  // to nothing it was written from, so the call frame frees the document
+  // and its text there, and the objects are built without them.
   void on_written(void (*release)(void*), void* context) {
     release_ = release;
     release_context_ = context;
@@ -70,15 +82,25 @@ class Converter {
   // nor the whole tape are held.
   template <record::Record T>
   void append(const T& element) {
+    if (output_ == Output::json) {
+      json_.raw(pending_++ == 0 ? "[" : ",");
+      json_.write(element);
+      return;
+    }
     write(element);
     // Its texts may be gone once the next element is read (the text read
     // in windows), and another text may then stand where they stood.
     last_text_ = {};
     if (++pending_ == kBatchElements) extend(decoder_source<T>());
   }
-  // The list of what was appended; null once the conversion failed.
+  // The list of what was appended; null once the conversion failed. For
+  // JSON output the list's text stays in the writer, and object() takes it.
   template <record::Record T>
   napi_value appended() {
+    if (output_ == Output::json) {
+      json_.raw(pending_ == 0 ? "[]" : "]");
+      return nullptr;
+    }
     extend(decoder_source<T>());
     return list_;
   }
@@ -93,6 +115,11 @@ class Converter {
   void number(double v) { numbers_.push_back(v); }
   void string(std::string_view text);
   bool fail(napi_status status, std::string message);
+  // Keeps a failed host call of the building as the error, with the
+  // exception it left pending; returns null.
+  napi_value fail_building(napi_status status);
+  // The JSON text written as a Buffer; null once the conversion failed.
+  napi_value json_bytes();
   static constexpr std::uint32_t kBatchElements = 1024;
   void extend(const DecoderSource& source);
   // Builds the tape's records: the root record when list is null, else the
@@ -154,6 +181,8 @@ class Converter {
 
   napi_env env_;
   Environment* environment_;
+  Output output_;
+  record::JsonWriter json_;
   CallError error_;
   std::vector<double> numbers_;
   std::vector<napi_value> strings_;

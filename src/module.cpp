@@ -1,6 +1,6 @@
-// Module entry: creates the four exported functions, in a fixed order, and
-// the functions of the subpath exports, on the exports object of every
-// JavaScript environment that loads the module.
+// Module entry: creates the four exported functions, in a fixed order, the
+// functions of the subpath exports and the command line's JSON entries, on
+// the exports object of every JavaScript environment that loads the module.
 #include <napi.h>
 
 #include <span>
@@ -12,25 +12,33 @@
 namespace edgar::js {
 namespace {
 
-napi_value parse_form13f(napi_env env, napi_callback_info info) { return run_call(env, info, "", bind_form13f); }
+// Each function makes its result as objects, or as their JSON text from
+// the document's UTF-8 bytes for the command line.
+template <Output kOutput>
+napi_value parse_form13f(napi_env env, napi_callback_info info) {
+  return run_call(env, info, "", bind_form13f, kOutput);
+}
 
+template <Output kOutput>
 napi_value parse_form13f_table(napi_env env, napi_callback_info info) {
   Form13FTableBinding binding;
-  return run_call(env, info, "Failed to parse Form 13F table: ", binding);
+  return run_call(env, info, "Failed to parse Form 13F table: ", binding, kOutput);
 }
 
+template <Output kOutput>
 napi_value parse_ownership_form(napi_env env, napi_callback_info info) {
-  return run_call(env, info, "", bind_ownership_form);
+  return run_call(env, info, "", bind_ownership_form, kOutput);
 }
 
+template <Output kOutput>
 napi_value parse_xbrl(napi_env env, napi_callback_info info) {
   XbrlBinding binding;
-  return run_call(env, info, "", binding);
+  return run_call(env, info, "", binding, kOutput);
 }
 
 napi_value parse_xbrl_instance(napi_env env, napi_callback_info info) {
   XbrlInstanceBinding binding;
-  return run_call(env, info, "", binding);
+  return run_call(env, info, "", binding, Output::objects);
 }
 
 struct ExportEntry {
@@ -45,17 +53,21 @@ struct ExportEntry {
 // The export table, in registration order. It is constant, so the module
 // keeps no mutable state at all.
 constexpr ExportEntry kExports[] = {
-    {"parseForm13F", "parse_form13f", parse_form13f, {form13f_decoder}},
-    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table, {form13f_table_decoder}},
-    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form, {ownership_decoder}},
-    {"parseXbrl", "parse_xbrl", parse_xbrl, {xbrl_decoder}},
+    {"parseForm13F", "parse_form13f", parse_form13f<Output::objects>, {form13f_decoder}},
+    {"parseForm13FTable", "parse_form13f_table", parse_form13f_table<Output::objects>, {form13f_table_decoder}},
+    {"parseOwnershipForm", "parse_ownership_form", parse_ownership_form<Output::objects>, {ownership_decoder}},
+    {"parseXbrl", "parse_xbrl", parse_xbrl<Output::objects>, {xbrl_decoder}},
 };
 
-// Functions of the subpath exports, which re-export them: defined on the
-// addon's exports too, but not enumerable, so that the main entry still
-// lists exactly the four functions above.
-constexpr ExportEntry kSubpathExports[] = {
+// Functions defined on the addon's exports but not enumerable, so that the
+// main entry still lists exactly the four functions above: those of the
+// subpath exports, which re-export them, and the command line's.
+constexpr ExportEntry kHiddenExports[] = {
     {"parseXbrlInstance", "parse_xbrl_instance", parse_xbrl_instance, {xbrl_instance_decoder, xbrl_fact_list_decoder}},
+    {"jsonForm13F", "form13f_json", parse_form13f<Output::json>, {}},
+    {"jsonForm13FTable", "form13f_table_json", parse_form13f_table<Output::json>, {}},
+    {"jsonOwnershipForm", "ownership_form_json", parse_ownership_form<Output::json>, {}},
+    {"jsonXbrl", "xbrl_json", parse_xbrl<Output::json>, {}},
 };
 
 }  // namespace
@@ -65,7 +77,7 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
   // first call of each function finds its decoder ready; one that fails to
   // compile here is compiled by its first call.
   Environment* environment = Environment::of(env);
-  for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kSubpathExports)}) {
+  for (std::span<const ExportEntry> table : {std::span<const ExportEntry>(kExports), std::span<const ExportEntry>(kHiddenExports)}) {
     for (const ExportEntry& e : table) {
       for (auto source : e.decoders) {
         Decoder decoder;
@@ -86,7 +98,7 @@ Napi::Object init(Napi::Env env, Napi::Object exports) {
       throw_error(env, CallError{st, std::string("Failed to register export `") + e.js_name + "`", nullptr});
     }
   }
-  for (const ExportEntry& e : kSubpathExports) {
+  for (const ExportEntry& e : kHiddenExports) {
     napi_property_descriptor d{};
     d.utf8name = e.js_name;
     d.method = e.callback;

@@ -4,7 +4,7 @@
 // made, so that the main thread only counts, reports and writes.
 
 const { parseFile } = require('./parse-file');
-const { formatRecords, label } = require('./format');
+const { formatRecords, addChunk, label } = require('./format');
 
 function emptyResult() {
   return { segments: [], failures: [], skips: [], files: 0, documents: 0, bytes: 0 };
@@ -23,7 +23,7 @@ function addParsed(result, parsed, format, segments = formatRecords(parsed.recor
   for (const seg of segments) {
     const last = result.segments[result.segments.length - 1];
     if (last !== undefined && last.sheet === seg.sheet) {
-      last.text += seg.text;
+      for (const c of seg.chunks) addChunk(last.chunks, c);
       last.files.push(...seg.files);
     } else {
       result.segments.push(seg);
@@ -34,7 +34,7 @@ function addParsed(result, parsed, format, segments = formatRecords(parsed.recor
 
 /**
  * Reads the tasks of a batch; format: 'jsonl' or 'csv'.
- * Returns { segments: [{ sheet, text, files }], failures: [{ file, code,
+ * Returns { segments: [{ sheet, chunks, files }], failures: [{ file, code,
  * message }], skips: [{ file, reason }], files, documents, bytes }.
  */
 function runBatch(tasks, format) {

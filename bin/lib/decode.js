@@ -11,7 +11,7 @@
 // survives. windows-1252 is decoded by a table of our own, so that Node.js
 // builds without full ICU data read it too.
 
-const { MAX_STRING_LENGTH } = require('node:buffer').constants;
+const { isUtf8, constants: { MAX_STRING_LENGTH } } = require('node:buffer');
 const { Failure, tooLarge } = require('./failure');
 
 // Characters of windows-1252 bytes 0x80-0x9F; the five bytes it leaves
@@ -106,4 +106,14 @@ function decodeXml(bytes) {
   }
 }
 
-module.exports = { decodeXml, declaredEncoding };
+/**
+ * Whether decodeXml reads the bytes as they are: valid UTF-8, no byte order
+ * mark, no other encoding declared, and few enough bytes for any string.
+ */
+function isPlainUtf8(bytes) {
+  if (bytes.length > MAX_STRING_LENGTH) return false;
+  const enc = chooseEncoding(bytes);
+  return enc.name === 'utf-8' && enc.skip === 0 && isUtf8(bytes);
+}
+
+module.exports = { decodeXml, declaredEncoding, isPlainUtf8 };

@@ -86,25 +86,23 @@ function skipDeclaration(text, lt) {
   return end < lt + 3 ? -1 : end;
 }
 
-/**
- * The kind of the document ('13f', '13f-table', 'ownership', 'xbrl'), or
- * null when it is none of them.
- */
-function detectKind(text) {
+// The scan of detectKind; with `partial` (text is only the document's
+// start), undefined when the text ends before the answer is certain.
+function scanKind(text, partial) {
   let root = null;
   let depth = 0;
   let i = 0;
   for (;;) {
     const lt = text.indexOf('<', i);
-    if (lt < 0 || lt + 1 >= text.length) break;
+    if (lt < 0 || lt + 1 >= text.length) return partial ? undefined : rootKind(root);
     const c = text[lt + 1];
     if (c === '!' || c === '?') {
       i = skipDeclaration(text, lt);
-      if (i < 0) break;
+      if (i < 0) return partial ? undefined : rootKind(root);
       continue;
     }
     i = tagEnd(text, lt + 1);
-    if (i < 0) break;
+    if (i < 0) return partial ? undefined : rootKind(root);
     if (c === '/') {
       depth -= 1;
       if (depth <= 0) break; // the root is closed: nothing more to learn
@@ -121,7 +119,27 @@ function detectKind(text) {
     }
     if (text[i - 2] !== '/') depth += 1;
   }
+  return rootKind(root);
+}
+
+function rootKind(root) {
   return root !== null && ROOT_KIND.has(root) ? ROOT_KIND.get(root) : null;
 }
 
-module.exports = { detectKind };
+/**
+ * The kind of the document ('13f', '13f-table', 'ownership', 'xbrl'), or
+ * null when it is none of them.
+ */
+function detectKind(text) {
+  return scanKind(text, false);
+}
+
+/**
+ * detectKind's answer for a document of which `start` is the beginning (cut
+ * at a character), or undefined when the rest of it could change the answer.
+ */
+function detectKindFromStart(start) {
+  return scanKind(start, true);
+}
+
+module.exports = { detectKind, detectKindFromStart };

@@ -1,15 +1,36 @@
 'use strict';
-// Turns the records of a run of inputs into output text: JSON Lines, or
-// rows of the CSV sheet of each record's kind. Consecutive pieces of the
-// same sheet are joined, so that a batch of inputs becomes a few writes.
+// Turns the records of a run of inputs into output: JSON Lines, or rows of
+// the CSV sheet of each record's kind. Consecutive pieces of the same sheet
+// are joined, so that a batch of inputs becomes a few writes. Output is a
+// list of chunks, strings and bytes: a string grows only up to JOIN_CHARS,
+// so that the output of several large documents never has to fit one
+// string.
 
 const { csvRows } = require('./csv');
 const { Failure, failure } = require('./failure');
 
+const JOIN_CHARS = 1 << 20;
+
+/** Adds a piece of output (a string or bytes) to a list of chunks. */
+function addChunk(chunks, piece) {
+  const last = chunks.length - 1;
+  if (typeof piece === 'string' && last >= 0 && typeof chunks[last] === 'string' &&
+      chunks[last].length + piece.length <= JOIN_CHARS) {
+    chunks[last] += piece;
+  } else if (piece.length > 0) {
+    chunks.push(piece);
+  }
+}
+
 // A record's line: the file, where it came from in a submission, its kind,
-// then the result or the error.
-function jsonLine(record) {
-  return JSON.stringify(record) + '\n';
+// then the result or the error. A result's JSON text made by the module
+// goes in as it is.
+function addJsonLine(chunks, record) {
+  if (record.json === undefined) return addChunk(chunks, JSON.stringify(record) + '\n');
+  const { json, ...head } = record;
+  addChunk(chunks, JSON.stringify(head).slice(0, -1) + ',"result":');
+  addChunk(chunks, json);
+  addChunk(chunks, '}\n');
 }
 
 /** How a record is named on standard error: a document of a submission by its place in it. */
@@ -21,24 +42,20 @@ function label(record) {
 }
 
 /**
- * The output of some inputs' records, in order: [{ sheet, text, files }],
- * sheet 'jsonl' or a kind; files: the documents the text holds, by label().
+ * The output of some inputs' records, in order: [{ sheet, chunks, files }],
+ * sheet 'jsonl' or a kind; files: the documents the chunks hold, by label().
  * format: 'jsonl' or 'csv'.
  */
 function formatRecords(records, format) {
   const segments = [];
   let last = null;
   for (const r of records) {
-    let sheet;
-    let text;
-    if (format === 'jsonl') {
-      sheet = 'jsonl';
-      text = jsonLine(r);
-    } else {
+    const sheet = format === 'jsonl' ? 'jsonl' : r.kind;
+    let rows = null;
+    if (format !== 'jsonl') {
       if (r.error) continue;
-      sheet = r.kind;
       try {
-        text = csvRows(r.kind, r.file, r.result, r.accessionNumber);
+        rows = csvRows(r.kind, r.file, r.result, r.accessionNumber);
       } catch (err) {
         if (!(err instanceof Failure)) throw err;
         // A document whose rows cannot be made fails as its reading would.
@@ -48,13 +65,14 @@ function formatRecords(records, format) {
       }
     }
     if (last === null || last.sheet !== sheet) {
-      last = { sheet, text: '', files: [] };
+      last = { sheet, chunks: [], files: [] };
       segments.push(last);
     }
-    last.text += text;
+    if (rows === null) addJsonLine(last.chunks, r);
+    else addChunk(last.chunks, rows);
     last.files.push(label(r));
   }
   return segments;
 }
 
-module.exports = { formatRecords, label };
+module.exports = { formatRecords, addChunk, label };

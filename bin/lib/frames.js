@@ -10,10 +10,19 @@ const fs = require('node:fs');
 const PREFIX = 8;
 const BYTES = '$bytes';
 
-/** Text to send as UTF-8 bytes, written straight into the frame. */
+/**
+ * Text to send as UTF-8 bytes, written straight into the frame: a string,
+ * or a list of strings and Uint8Arrays that arrives as one Buffer.
+ */
 class Utf8 {
   constructor(text) {
-    this.text = text;
+    this.pieces = typeof text === 'string' ? [text] : text;
+  }
+
+  get size() {
+    let n = 0;
+    for (const p of this.pieces) n += typeof p === 'string' ? Buffer.byteLength(p) : p.length;
+    return n;
   }
 }
 
@@ -28,7 +37,7 @@ function frame(message) {
     const original = this[key];
     let size;
     if (original instanceof Uint8Array) size = original.length;
-    else if (original instanceof Utf8) size = Buffer.byteLength(original.text);
+    else if (original instanceof Utf8) size = original.size;
     else return value;
     parts.push(original);
     bodySize += size;
@@ -40,13 +49,17 @@ function frame(message) {
   out.writeUInt32LE(bodySize, 4);
   out.write(json, PREFIX);
   let at = PREFIX + headSize;
-  for (const p of parts) {
-    if (p instanceof Utf8) {
-      at += out.write(p.text, at);
+  const put = (p) => {
+    if (typeof p === 'string') {
+      at += out.write(p, at);
     } else {
       out.set(p, at);
       at += p.length;
     }
+  };
+  for (const p of parts) {
+    if (p instanceof Utf8) p.pieces.forEach(put);
+    else put(p);
   }
   return out;
 }

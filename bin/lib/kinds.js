@@ -9,6 +9,15 @@ const KINDS = Object.freeze({
   xbrl: 'parseXbrl',
 });
 
+// The module's internal functions that give the JSON text of the same
+// result, from the document's UTF-8 bytes.
+const JSON_READERS = Object.freeze({
+  '13f': 'jsonForm13F',
+  '13f-table': 'jsonForm13FTable',
+  ownership: 'jsonOwnershipForm',
+  xbrl: 'jsonXbrl',
+});
+
 const KIND_NAMES = Object.freeze(Object.keys(KINDS));
 
 const DESCRIPTIONS = Object.freeze({
@@ -18,4 +27,4 @@ const DESCRIPTIONS = Object.freeze({
   xbrl: 'an XBRL instance',
 });
 
-module.exports = { KINDS, KIND_NAMES, DESCRIPTIONS };
+module.exports = { KINDS, JSON_READERS, KIND_NAMES, DESCRIPTIONS };

@@ -36,10 +36,17 @@ class Sink {
     return stream;
   }
 
-  // Writes data; returns a promise when the stream holds too much.
-  put(stream, data) {
+  // Writes chunks (strings and bytes) as one write where the stream can;
+  // returns a promise when the stream holds too much.
+  put(stream, chunks) {
     if (this.error) throw this.error;
-    if (data.length === 0 || stream.write(data) || stream.writableLength <= BUFFERED_BYTES) return null;
+    const data = chunks.filter((c) => c.length > 0);
+    if (data.length === 0) return null;
+    if (data.length > 1) stream.cork();
+    let room = true;
+    for (const c of data) room = stream.write(c) && room;
+    if (data.length > 1) stream.uncork();
+    if (room || stream.writableLength <= BUFFERED_BYTES) return null;
     let wait = this.draining.get(stream);
     if (wait === undefined) {
       wait = once(stream, 'drain').finally(() => this.draining.delete(stream));
@@ -83,11 +90,11 @@ class StreamSink extends Sink {
 
   choose(sheet) {
     this.sheet = sheet;
-    return this.put(this.stream, csvHeader(sheet));
+    return this.put(this.stream, [csvHeader(sheet)]);
   }
 
   write(segment) {
-    if (!this.csv) return this.put(this.stream, segment.text);
+    if (!this.csv) return this.put(this.stream, segment.chunks);
     if (this.sheet === null) this.choose(segment.sheet);
     if (segment.sheet !== this.sheet) {
       for (const file of segment.files) {
@@ -96,7 +103,7 @@ class StreamSink extends Sink {
       }
       return null;
     }
-    return this.put(this.stream, segment.text);
+    return this.put(this.stream, segment.chunks);
   }
 }
 
@@ -120,7 +127,7 @@ class DirectorySink extends Sink {
   }
 
   write(segment) {
-    return this.put(this.fileFor(segment.sheet), segment.text);
+    return this.put(this.fileFor(segment.sheet), segment.chunks);
   }
 }
 

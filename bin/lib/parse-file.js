@@ -5,9 +5,9 @@
 // per XML document read, and skips, one per document or file passed over.
 
 const fs = require('node:fs');
-const { KINDS } = require('./kinds');
-const { detectKind } = require('./detect-kind');
-const { decodeXml } = require('./decode');
+const { KINDS, JSON_READERS } = require('./kinds');
+const { detectKind, detectKindFromStart } = require('./detect-kind');
+const { decodeXml, isPlainUtf8 } = require('./decode');
 const { Failure, failure, tooLarge, MAX_BYTES } = require('./failure');
 const { isGzip, isTar, isSubmission, binaryKind, nonXmlKind } = require('./content');
 const { splitSubmission } = require('./submission');
@@ -64,6 +64,31 @@ function gunzip(bytes) {
   }
 }
 
+// The start of a document decoded to tell whether it is XML and its kind:
+// more than the 4,096 characters that nonXmlKind looks at.
+const HEAD_BYTES = 16 << 10;
+
+/**
+ * The kind and the result's JSON text (UTF-8 bytes) of a plain UTF-8
+ * document, made by the module from the bytes without the document's string
+ * or the result's objects; null where the text path is to read it, which
+ * reports every fault as it always has.
+ */
+function jsonResult(bytes, forced) {
+  if (!isPlainUtf8(bytes)) return null;
+  let cut = Math.min(bytes.length, HEAD_BYTES);
+  while (cut < bytes.length && (bytes[cut] & 0xC0) === 0x80) cut -= 1;
+  const head = bytes.toString('utf8', 0, cut);
+  if (nonXmlKind(head) !== null) return null;
+  const kind = forced || (cut === bytes.length ? detectKind(head) : detectKindFromStart(head));
+  if (!kind) return null;
+  try {
+    return { kind, json: readers()[JSON_READERS[kind]](bytes) };
+  } catch {
+    return null;
+  }
+}
+
 // A document of no known kind named on the command line: if the XML itself
 // is broken, that is the more useful report.
 function unknownKind(text) {
@@ -80,7 +105,9 @@ function unknownKind(text) {
 
 /**
  * Reads one XML document's bytes into `out`: a record, a skip (a document
- * of no known kind that was found rather than named) or nothing.
+ * of no known kind that was found rather than named) or nothing. For JSON
+ * Lines, a record read without fault may hold the result's JSON text as
+ * `json` instead of the `result` itself.
  */
 function readDocument(bytes, { file, meta, named, forced, format }, out) {
   let text;
@@ -89,6 +116,11 @@ function readDocument(bytes, { file, meta, named, forced, format }, out) {
   try {
     const binary = binaryKind(bytes);
     if (binary !== null) throw new Failure('NotXml', `this is ${binary}, not XML`);
+    const made = format === 'jsonl' ? jsonResult(bytes, forced) : null;
+    if (made !== null) {
+      kind = made.kind;
+      return record({ json: made.json });
+    }
     text = decodeXml(bytes);
   } catch (err) {
     return record({ kind: null, error: failure(err) });
@@ -134,7 +166,8 @@ function readSubmission(bytes, task, format, out) {
  *   to pass it over; kind: forced. format: 'jsonl' or 'csv', the output the
  *   result is for.
  * Returns { file, bytes, records: [{ file, document?, accessionNumber?,
- *   formType?, filingDate?, kind, result | error }], skips: [{ file, reason }] }.
+ *   formType?, filingDate?, kind, result | json | error }], skips: [{ file,
+ *   reason }] }.
  */
 function parseFile(task, format) {
   const { file } = task;

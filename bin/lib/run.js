@@ -200,7 +200,10 @@ function singleResult(parsed, format, opts, io) {
   const [first] = parsed.records;
   if (format === 'jsonl' && !opts.jsonl && parsed.records.length === 1 && first.document === undefined) {
     const pretty = opts.output === null && Boolean(io.stdout.isTTY);
-    const segments = first.error ? [] : [{ sheet: 'jsonl', text: JSON.stringify(first.result, null, pretty ? 2 : 0) + '\n', files: [first.file] }];
+    let chunks = [];
+    if (first.json !== undefined) chunks = pretty ? [JSON.stringify(JSON.parse(first.json.toString()), null, 2), '\n'] : [first.json, '\n'];
+    else if (!first.error) chunks = [JSON.stringify(first.result, null, pretty ? 2 : 0) + '\n'];
+    const segments = chunks.length === 0 ? [] : [{ sheet: 'jsonl', chunks, files: [first.file] }];
     return addParsed(emptyResult(), parsed, format, segments);
   }
   return addParsed(emptyResult(), parsed, format);

@@ -1,9 +1,9 @@
 'use strict';
 // Worker process of the parse pool (`node worker.js FORMAT`): answers each
-// { id, tasks } message with { id, result }, the output text already made
-// as bytes, so that the command only writes it. Processes rather than
-// threads of one process: threads that allocate and free heaps of many
-// megabytes contend in the kernel for the address space they share.
+// { id, tasks } message with { id, result }, each segment's output already
+// made as one run of bytes, so that the command only writes it. Processes
+// rather than threads of one process: threads that allocate and free heaps
+// of many megabytes contend in the kernel for the address space they share.
 
 const { sendSync, serve, Utf8 } = require('./frames');
 const { runBatch } = require('./batch');
@@ -23,6 +23,6 @@ sendSync(1, { ready: true });
 const format = process.argv[2];
 serve(({ id, tasks }) => {
   const result = runBatch(tasks, format);
-  for (const s of result.segments) s.text = new Utf8(s.text);
+  for (const s of result.segments) s.chunks = [new Utf8(s.chunks)];
   return { id, result };
 });
