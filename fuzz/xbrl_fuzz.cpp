@@ -167,7 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)sink;
 
-  edgar::xbrl::XbrlReader reader;
+  edgar::xbrl::XbrlCollector reader;
   edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
   check(streamed.ok);
   edgar::xbrl::XbrlInstance again = reader.finish();
@@ -176,7 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Read on small windows, the text of each child gone once it is read:
   // what the facts keep must be their own.
-  edgar::xbrl::XbrlReader windowed;
+  edgar::xbrl::XbrlCollector windowed;
   edgar::xml::StringSource source(text, piece);
   check(edgar::xml::parse_document(source, windowed, window).ok);
   edgar::xbrl::XbrlInstance kept = windowed.finish();

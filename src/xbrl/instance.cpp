@@ -39,15 +39,42 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
   // One element may be a unit or a context and a fact at once; the last
   // unit or context with an id wins.
   if (child.name() == "unit") {
-    instance_.units.insert_or_assign(keep(xml::attribute_value(child, "id").value_or(std::string_view{})),
-                                     unit_measure(child));
+    auto id = xml::attribute_value(child, "id").value_or(std::string_view{});
+    auto at = instance_.units.find(id);
+    if (at == instance_.units.end()) {
+      instance_.units.emplace(keep(id), unit_measure(child));
+    } else {
+      at->second = unit_measure(child);
+      redefined_ = redefined_ || handed_;
+    }
   }
   if (child.name() == "context") {
     if (auto context = read_context(child, dimension_ns_)) {
-      instance_.contexts.insert_or_assign(keep(context->first), keep(std::move(context->second)));
+      auto at = instance_.contexts.find(context->first);
+      if (at == instance_.contexts.end()) {
+        instance_.contexts.emplace(keep(context->first), keep(std::move(context->second)));
+      } else {
+        at->second = keep(std::move(context->second));
+        redefined_ = redefined_ || handed_;
+      }
     }
   }
-  if (auto fact = read_fact_entry(child)) entries_.push_back(keep(*fact));
+  if (auto fact = read_fact_entry(child)) read_fact(*fact);
+}
+
+void XbrlReader::read_fact(const FactEntry& entry) {
+  if (dropping_) return;
+  if (hands_on_) {
+    std::optional<Fact> fact = join_fact(entry, instance_.contexts, instance_.units);
+    // A context or unit not yet known may still come.
+    if (fact && (!entry.unit_ref || fact->unit)) {
+      handed_ = true;
+      dropping_ = !take(*fact);
+      return;
+    }
+    hands_on_ = false;
+  }
+  entries_.push_back(Keep{instance_.texts}(entry));
 }
 
 XbrlInstance XbrlReader::finish() {
@@ -57,7 +84,7 @@ XbrlInstance XbrlReader::finish() {
 }
 
 XbrlInstance read_xbrl_instance(const xml::Node& root) {
-  XbrlReader reader;
+  XbrlCollector reader;
   for (const xml::Node& c : xml::children(root)) reader.read(root, c);
   return reader.finish();
 }
