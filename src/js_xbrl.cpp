@@ -37,13 +37,13 @@ class ResultLimit {
     return !room_ || heap <= *room_;
   }
 
- private:
   // Measured, the result takes up to about 26 bytes of heap per value
   // (short texts are shared by all their copies), counted as 32, and a
   // long text its UTF-8 size, twice that at worst (ASCII in a UTF-16
   // string). The host is asked only about results that could matter.
   static std::size_t heap_of(const record::ResultSize& s) { return s.values * kHeapPerValue + s.text_bytes * 2; }
 
+ private:
   static constexpr std::size_t kMaxValues = std::size_t{1} << 25;
   static constexpr std::size_t kMaxTextBytes = std::size_t{1} << 30;
   static constexpr std::size_t kHeapPerValue = 32;
@@ -80,12 +80,21 @@ class XbrlBinding::FactWriter final : public xbrl::XbrlReader {
   }
 
  private:
+  // Facts are written as they come up to this much of the result's heap;
+  // the rest are kept and counted first, so that a result that turns out
+  // too large has not been built beyond it.
+  static constexpr std::size_t kMostWritten = std::size_t{1} << 26;
+
   bool take(const xbrl::Fact& fact) override {
-    record::add_size(size_, fact);
-    refused_ = !limit_.allows(size_, written_);
-    if (refused_) return false;
+    record::ResultSize size = size_;
+    record::add_size(size, fact);
+    if (!limit_.allows(size, size_)) {
+      refused_ = true;
+      return false;
+    }
+    if (ResultLimit::heap_of(size) > kMostWritten) return false;
     js_.append(fact);
-    written_ = size_;
+    size_ = written_ = size;
     return true;
   }
 

@@ -63,13 +63,11 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
 }
 
 void XbrlReader::read_fact(const FactEntry& entry) {
-  if (dropping_) return;
   if (hands_on_) {
     std::optional<Fact> fact = join_fact(entry, instance_.contexts, instance_.units);
     // A context or unit not yet known may still come.
-    if (fact && (!entry.unit_ref || fact->unit)) {
+    if (fact && (!entry.unit_ref || fact->unit) && take(*fact)) {
       handed_ = true;
-      dropping_ = !take(*fact);
       return;
     }
     hands_on_ = false;

@@ -54,9 +54,9 @@ class XbrlReader : public xml::RootChildReader {
   // one and all after it are kept for finish.
   explicit XbrlReader(bool hands_on = false) : hands_on_(hands_on) {}
   ~XbrlReader() = default;
-  // The fact's texts are valid only until take returns. False when no more
-  // facts are wanted at all: the rest are dropped.
-  virtual bool take(const Fact&) { return true; }
+  // The fact's texts are valid only until take returns. False when it was
+  // not taken: it and the rest are then kept for finish.
+  virtual bool take(const Fact&) { return false; }
 
  private:
   void read_fact(const FactEntry& entry);
@@ -67,7 +67,6 @@ class XbrlReader : public xml::RootChildReader {
   bool root_seen_ = false;
   bool hands_on_ = false;
   bool handed_ = false;  // some fact was handed on
-  bool dropping_ = false;
   bool redefined_ = false;
 };
 
