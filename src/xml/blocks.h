@@ -25,6 +25,13 @@
 #define EDGAR_XML_BLOCKS_NEON 1
 #endif
 
+// The scans are a few instructions each: a call would cost as much.
+#if defined(__GNUC__)
+#define EDGAR_XML_BLOCK_INLINE inline __attribute__((always_inline))
+#else
+#define EDGAR_XML_BLOCK_INLINE inline
+#endif
+
 namespace edgar::xml::blocks {
 
 // Each Ops gives a block type V, per-byte masks over it (a byte of the mask
@@ -64,8 +71,11 @@ struct Ops {
   static V load(const char* p) { return vld1q_u8(reinterpret_cast<const std::uint8_t*>(p)); }
   static V eq(V v, char c) { return vceqq_u8(v, vdupq_n_u8(static_cast<std::uint8_t>(c))); }
   static V control_or_high(V v) { return vcltq_s8(vreinterpretq_s8_u8(v), vdupq_n_s8(0x20)); }
+  // Bytes from lo to hi: shifted so that lo becomes 0, they are the
+  // unsigned bytes up to hi - lo (one subtract and one compare).
   static V range(V v, char lo, char hi) {
-    return vandq_u8(vcgeq_u8(v, vdupq_n_u8(static_cast<std::uint8_t>(lo))), vcleq_u8(v, vdupq_n_u8(static_cast<std::uint8_t>(hi))));
+    V shifted = vsubq_u8(v, vdupq_n_u8(static_cast<std::uint8_t>(lo)));
+    return vcleq_u8(shifted, vdupq_n_u8(static_cast<std::uint8_t>(hi - lo)));
   }
   static V lower(V v) { return vorrq_u8(v, vdupq_n_u8(0x20)); }
   static V any(V a, V b) { return vorrq_u8(a, b); }
@@ -118,7 +128,7 @@ using V = Ops::V;
 // The first byte of [p, end) that the block mask or, past the last whole
 // block, the byte test picks; end when none.
 template <class Mask, class Byte>
-inline const char* find(const char* p, const char* end, Mask mask, Byte byte) {
+EDGAR_XML_BLOCK_INLINE const char* find(const char* p, const char* end, Mask mask, Byte byte) {
   while (end - p >= Ops::kSize) {
     std::uint64_t hits = Ops::bits(mask(Ops::load(p)));
     if (hits != 0) return p + Ops::first(hits);
@@ -208,6 +218,17 @@ inline bool equal(const char* a, const char* b, std::size_t n) {
   std::uint64_t diff = load8(a + n - 8) ^ load8(b + n - 8);
   for (std::size_t i = 0; i + 8 < n && diff == 0; i += 8) diff = load8(a + i) ^ load8(b + i);
   return diff == 0;
+}
+
+// The same for 1 <= n <= 8 bytes where eight bytes can be read at a and at
+// b: one load of each and a mask of the n bytes.
+inline bool equal_short(const char* a, const char* b, std::size_t n) {
+  std::uint64_t x, y;
+  std::memcpy(&x, a, sizeof x);
+  std::memcpy(&y, b, sizeof y);
+  unsigned rest = static_cast<unsigned>(8 - n) * 8;
+  std::uint64_t mask = std::endian::native == std::endian::little ? ~std::uint64_t{0} >> rest : ~std::uint64_t{0} << rest;
+  return ((x ^ y) & mask) == 0;
 }
 
 }  // namespace edgar::xml::blocks

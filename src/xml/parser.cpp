@@ -48,6 +48,8 @@ constexpr std::uint64_t kMaxAttributesPerElement = 0xFFFFFFFFull;
 // Nodes are handed out in chunks that double from the first size to the last.
 constexpr std::size_t kFirstNodeChunk = 16;
 constexpr std::size_t kLastNodeChunk = 4096;
+// Room for this many open elements at first; it doubles when needed.
+constexpr std::size_t kFirstDepth = 32;
 constexpr char32_t kMaxCodePoint = 0x10FFFF;
 constexpr std::string_view kCdataOpen = "<![CDATA[";
 constexpr std::string_view kCommentOpen = "<!--";
@@ -63,6 +65,12 @@ constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
 // window this many times the text from its boundary: a child far larger
 // than the window is parsed about 4/3 times in all.
 constexpr std::size_t kWindowGrowth = 4;
+
+// Whether s is "xmlns": a test on every tag and attribute name, which a
+// memcmp of constant length makes inline.
+bool is_xmlns(std::string_view s) {
+  return s.size() == kXmlns.size() && std::memcmp(s.data(), kXmlns.data(), kXmlns.size()) == 0;
+}
 
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
@@ -80,17 +88,13 @@ const char* skip_spaces(const char* p, const char* end) {
 }
 
 // One in-scope namespace declaration; prev is the binding of the same
-// prefix that it shadows (-1 for none).
+// prefix that it shadows (-1 for none), depth that of the element that
+// declares it.
 struct Binding {
   std::string_view prefix;
   const ElementInfo* ns;  // null for an undeclared default namespace
   std::int32_t prev;
-};
-
-struct Frame {
-  Node* node;
-  std::string_view qname;
-  std::size_t binding_base;
+  std::uint32_t depth;
 };
 
 constexpr std::uint32_t kEmptySlot = 0xFFFFFFFFu;
@@ -206,33 +210,35 @@ class Parser {
         }
       }
     }
-    return scan_qname_slow(p, prefix, local);
+    // Through copies, so that the caller's views never have their address
+    // taken and stay in registers.
+    std::string_view slow_prefix, slow_local;
+    const char* e = scan_qname_slow(p, slow_prefix, slow_local);
+    prefix = slow_prefix;
+    local = slow_local;
+    return e;
   }
   const char* scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
   Node* new_node(NodeType type) {
+    Node* n = take_node(type);
+    if (n == nullptr) return nullptr;
+    (last_child_ != nullptr ? last_child_->next_sibling_ : parent_->first_child_) = n;
+    last_child_ = n;
+    return n;
+  }
+  Node* take_node(NodeType type) {
     if (nodes_left_ == 0 && !refill_nodes()) return nullptr;
     --nodes_left_;
     Node* n = new (next_nodes_++) Node();
     n->type_ = type;
-    if (parent_ != nullptr) {
-      if (last_child_ != nullptr) {
-        last_child_->next_sibling_ = n;
-      } else {
-        parent_->first_child_ = n;
-      }
-      last_child_ = n;
-    }
     return n;
   }
   bool refill_nodes();
   // Whether a text, comment or processing instruction read now would be
   // stored: only an element's first child can be seen by a lookup.
-  bool keeps_leaf() const {
-    if (nodes_ == Nodes::all || every_node_in_child_) return true;
-    return last_child_ == nullptr && parent_ != doc_.document_ && !(reader_ != nullptr && stack_.size() == 1);
-  }
+  bool keeps_leaf() const { return keep_every_node_ || (last_child_ == nullptr && depth_ > leafless_depth_); }
   // Streaming: a child of the root is about to be made / has closed.
   void mark_root_child() {
     child_mark_ = NodeMark{doc_.arena_.mark(), next_nodes_, nodes_left_, node_count_};
@@ -245,7 +251,7 @@ class Parser {
     release_child();
   }
   void release_child() {
-    every_node_in_child_ = false;
+    keep_every_node_ = nodes_ == Nodes::all;
     doc_.arena_.rewind(child_mark_.arena);
     next_nodes_ = child_mark_.next_nodes;
     nodes_left_ = child_mark_.nodes_left;
@@ -305,6 +311,7 @@ class Parser {
   bool parse_xml_declaration();
   bool parse_prolog_markup();
   bool parse_content();
+  bool parse_content_step();
   bool parse_content_markup();
   // The five predefined entities inline, everything else out of line.
   bool parse_reference(const char*& p, TextRun& run) {
@@ -404,8 +411,12 @@ class Parser {
         return true;
       }
     } else {
+      // A prefix resolved lately was read before this one: the eight bytes
+      // from this one's start are text at both.
       const ResolvedPrefix& r = resolved_[prefix_slot(prefix)];
-      if (r.prefix.size() == prefix.size() && blocks::equal(r.prefix.data(), prefix.data(), prefix.size())) {
+      std::size_t n = prefix.size();
+      if (r.prefix.size() == n && (n <= 8 && end_ - prefix.data() >= 8 ? blocks::equal_short(r.prefix.data(), prefix.data(), n)
+                                                                      : blocks::equal(r.prefix.data(), prefix.data(), n))) {
         ns = r.ns;
         return true;
       }
@@ -436,6 +447,12 @@ class Parser {
   std::int32_t find_binding(std::string_view prefix);
   void push_binding(std::string_view prefix, const ElementInfo* ns);
   void pop_bindings(std::size_t base);
+  // Those of the innermost open element.
+  void pop_own_bindings() {
+    std::size_t base = bindings_.size();
+    while (base != 0 && bindings_[base - 1].depth == depth_) --base;
+    pop_bindings(base);
+  }
 
   std::string_view text_;
   const char* begin_;
@@ -450,7 +467,16 @@ class Parser {
 
   Node* parent_ = nullptr;
   Node* last_child_ = nullptr;
-  std::vector<Frame> stack_;
+  // The open elements, innermost last, above the document node at
+  // open_[0]: depth_ of them. Sized ahead of each push.
+  std::vector<Node*> open_;
+  std::size_t depth_ = 0;
+  // Leaves right inside the document node (and, streaming, the root
+  // element) are never stored unless every node is.
+  std::size_t leafless_depth_ = 0;
+  // The depth of the innermost element that declared a namespace; 0 for
+  // none.
+  std::size_t binding_depth_ = 0;
   // The attributes of the tag being read, written where the tree keeps
   // them. Their namespaces are resolved once the tag is read: ns_ holds
   // null until then.
@@ -484,7 +510,8 @@ class Parser {
     std::uint64_t node_count;
   };
   NodeMark child_mark_{};
-  bool every_node_in_child_ = false;  // the reader asked for the open root child's every node
+  // Every node is asked for, or the reader asked for the open root child's.
+  bool keep_every_node_ = false;
   // Read in windows: the state before the open child of the root.
   struct Boundary {
     const char* at;
@@ -641,7 +668,7 @@ void Parser::start_buffer(TextRun& run) {
 std::string_view Parser::finish(TextRun& run) {
   // Read in windows, a child of the root is released whole, rewritten
   // text included: the reader copies what it keeps.
-  if (run.buffered) return (window_ != nullptr && !stack_.empty() ? doc_.arena_ : doc_.kept_).copy(buf_.view());
+  if (run.buffered) return (window_ != nullptr && depth_ != 0 ? doc_.arena_ : doc_.kept_).copy(buf_.view());
   return std::string_view(run.view_begin, static_cast<std::size_t>(run.view_end - run.view_begin));
 }
 
@@ -662,13 +689,17 @@ bool Parser::run() {
   // until then the parse starts again on a larger window.
   auto failed = [&] { return window_ != nullptr && !window_->complete() ? restart() : false; };
   if (starts_with(p_, end_, "\xEF\xBB\xBF")) p_ += 3;
-  doc_.document_ = new_node(NodeType::document);
+  doc_.document_ = take_node(NodeType::document);
   parent_ = doc_.document_;
+  open_.resize(kFirstDepth);
+  open_[0] = parent_;
+  keep_every_node_ = nodes_ == Nodes::all;
+  leafless_depth_ = reader_ != nullptr ? 1 : 0;
   if (starts_with(p_, end_, "<?xml") && (p_ + 5 == end_ || is_space(p_[5]) || p_[5] == '?')) {
     if (!parse_xml_declaration()) return failed();
   }
   for (;;) {
-    if (stack_.empty()) {
+    if (depth_ == 0) {
       if (window_ != nullptr && seen_root_ && !window_->complete()) set_text(window_->read_rest(p_));
       p_ = skip_spaces(p_, end_);
       if (p_ == end_) {
@@ -685,9 +716,9 @@ bool Parser::run() {
       }
       if (!parse_prolog_markup()) return failed();
     } else {
-      if (window_ != nullptr && stack_.size() == 1) take_boundary();
+      if (window_ != nullptr && depth_ == 1) take_boundary();
       bool ok = parse_content();
-      bool open = ok && p_ == end_ && !stack_.empty();
+      bool open = ok && p_ == end_ && depth_ != 0;
       if (window_ != nullptr && (!ok || open) && !window_->complete()) {
         // A child that closed just at the window's end was read: the next
         // boundary is there.
@@ -725,8 +756,8 @@ void Parser::take_boundary() {
 
 void Parser::back_to_boundary() {
   pop_bindings(boundary_.bindings);
-  stack_.resize(1);
-  parent_ = stack_.back().node;
+  depth_ = 1;
+  parent_ = open_[1];
   last_child_ = nullptr;
   doc_.root_->first_child_ = nullptr;
   attribute_total_ = boundary_.attribute_total;
@@ -817,10 +848,24 @@ bool Parser::parse_prolog_markup() {
   }
 }
 
+// Content up to the end of the text or of the root element. Read in
+// windows, it returns whenever the root is the innermost open element, so
+// that run() can take each child's boundary.
+bool Parser::parse_content() {
+  const std::size_t stop = window_ != nullptr ? 1 : 0;
+  do {
+    if (!parse_content_step()) return false;
+  } while (depth_ > stop && p_ != end_);
+  return true;
+}
+
 // One run of character data (text, references, CDATA sections), then the
 // markup that ends it. Returns with p_ == end_ when the text ends first.
-bool Parser::parse_content() {
+EDGAR_XML_STEP bool Parser::parse_content_step() {
   const char* p = p_;
+  // A tag right after a tag (no text between them, no CDATA section
+  // ahead) goes straight to the markup.
+  if (end_ - p > 1 && *p == '<' && p[1] != '!') return parse_content_markup();
   // Indentation between tags, the commonest text of a filing: spaces, tabs
   // and line feeds need no checks, and the run is a view as it stands.
   {
@@ -996,16 +1041,17 @@ bool Parser::parse_start_tag() {
   } else if (!parse_attributes(p, empty)) {
     return false;
   }
-  bool root_child = reader_ != nullptr && stack_.size() == 1;
+  bool root_child = reader_ != nullptr && depth_ == 1;
   Node* n = element_of_tag(qname, prefix, name_at, root_child);
   if (n == nullptr) return false;
   if (empty) {
-    pop_bindings(base);
+    if (bindings_.size() > base) pop_bindings(base);
     if (root_child) hand_over(*n);
     p_ = p;
     return true;
   }
-  stack_.push_back(Frame{n, qname, base});
+  if (++depth_ == open_.size()) open_.resize(2 * depth_);
+  open_[depth_] = n;
   parent_ = n;
   last_child_ = nullptr;
   return parse_first_text(p, qname);
@@ -1016,7 +1062,7 @@ bool Parser::parse_start_tag() {
 // on a failure.
 EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
   const ElementInfo* ns = nullptr;
-  if (prefix == "xmlns") {
+  if (is_xmlns(prefix)) {
     fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
     return nullptr;
   }
@@ -1041,8 +1087,8 @@ EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_
   }
   Node* n = new_element(qname, prefix, info);
   if (n == nullptr) return nullptr;
-  if (root_child) every_node_in_child_ = reader_->keeps_every_node(*n);
-  if (stack_.empty()) {
+  if (root_child) keep_every_node_ = nodes_ == Nodes::all || reader_->keeps_every_node(*n);
+  if (depth_ == 0) {
     seen_root_ = true;
     doc_.root_ = n;
   }
@@ -1071,14 +1117,16 @@ EDGAR_XML_STEP bool Parser::parse_first_text(const char* p, std::string_view qna
 // p is just after the tag's name; reads the attributes into attrs_ and
 // the declarations into decls_ (declaring them), and ends just after '>'
 // or '/>'.
-bool Parser::parse_attributes(const char*& p, bool& empty) {
+bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
   attrs_.start(doc_.arena_);
   decls_.clear();
   // Kept in registers while the tag is read.
+  const char* p = tag_end;
   std::uint32_t prefixed = 0;
   std::uint64_t names = 0;
   std::uint64_t clashes = 0;
   auto done = [&]() {
+    tag_end = p;
     attr_prefixed_ = prefixed != 0;
     attr_maybe_duplicate_ = clashes != 0;
     return true;
@@ -1120,9 +1168,14 @@ bool Parser::parse_attributes(const char*& p, bool& empty) {
     } else {
       // Read in windows, a rewritten value may be kept in the arena.
       if (window_ != nullptr) attrs_.detach();
-      if (!parse_attribute_value(p, quote, value)) return false;
+      // Through a copy, as for the name: p and value stay in registers.
+      const char* q = p;
+      std::string_view rewritten;
+      if (!parse_attribute_value(q, quote, rewritten)) return false;
+      p = q;
+      value = rewritten;
     }
-    if (prefix.empty() ? local == kXmlns : prefix == kXmlns) {
+    if (is_xmlns(prefix.empty() ? local : prefix)) {
       if (!declare(prefix.empty() ? std::string_view() : local, value, at)) return false;
       continue;
     }
@@ -1323,7 +1376,7 @@ bool Parser::parse_end_tag() {
   const char* name_at = p_ + 2;
   // Most end tags read exactly as their start tag and end at once with
   // '>'; that needs no scan of the name.
-  const std::string_view open = stack_.back().qname;
+  const std::string_view open(parent_->data_, parent_->size_);
   if (static_cast<std::size_t>(end_ - name_at) > open.size() && name_at[open.size()] == '>' &&
       blocks::equal(name_at, open.data(), open.size())) {
     return close_element(name_at + open.size());
@@ -1340,14 +1393,12 @@ bool Parser::parse_end_tag() {
 }
 
 EDGAR_XML_STEP bool Parser::close_element(const char* p) {
-  Frame& f = stack_.back();
-  if (bindings_.size() > f.binding_base) pop_bindings(f.binding_base);
-  Node* closed = f.node;
+  if (binding_depth_ == depth_) pop_own_bindings();
+  Node* closed = parent_;
   last_child_ = closed;
-  stack_.pop_back();
-  parent_ = stack_.empty() ? doc_.document_ : stack_.back().node;
+  parent_ = open_[--depth_];
   p_ = p + 1;
-  if (reader_ != nullptr && stack_.size() == 1) hand_over(*closed);
+  if (reader_ != nullptr && depth_ == 1) hand_over(*closed);
   return true;
 }
 
@@ -1438,7 +1489,9 @@ void Parser::push_binding(std::string_view prefix, const ElementInfo* ns) {
     prev = it->second;
     it->second = index;
   }
-  bindings_.push_back(Binding{prefix, ns, prev});
+  // Declared on the tag being read, whose element is not open yet.
+  binding_depth_ = depth_ + 1;
+  bindings_.push_back(Binding{prefix, ns, prev, static_cast<std::uint32_t>(binding_depth_)});
 }
 
 void Parser::pop_bindings(std::size_t base) {
@@ -1455,6 +1508,7 @@ void Parser::pop_bindings(std::size_t base) {
     }
     bindings_.pop_back();
   }
+  binding_depth_ = bindings_.empty() ? 0 : bindings_.back().depth;
 }
 
 namespace {
