@@ -1,5 +1,7 @@
 #include "xbrl/instance.h"
 
+#include <utility>
+
 #include "xml/lookup.h"
 
 namespace edgar::xbrl {
@@ -39,27 +41,25 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
   // One element may be a unit or a context and a fact at once; the last
   // unit or context with an id wins.
   if (child.name() == "unit") {
-    auto id = xml::attribute_value(child, "id").value_or(std::string_view{});
-    auto at = instance_.units.find(id);
-    if (at == instance_.units.end()) {
-      instance_.units.emplace(keep(id), unit_measure(child));
-    } else {
-      at->second = unit_measure(child);
-      redefined_ = redefined_ || handed_;
-    }
+    define(instance_.units, xml::attribute_value(child, "id").value_or(std::string_view{}), unit_measure(child));
   }
   if (child.name() == "context") {
     if (auto context = read_context(child, dimension_ns_)) {
-      auto at = instance_.contexts.find(context->first);
-      if (at == instance_.contexts.end()) {
-        instance_.contexts.emplace(keep(context->first), keep(std::move(context->second)));
-      } else {
-        at->second = keep(std::move(context->second));
-        redefined_ = redefined_ || handed_;
-      }
+      define(instance_.contexts, context->first, keep(std::move(context->second)));
     }
   }
   if (auto fact = read_fact_entry(child)) read_fact(*fact);
+}
+
+template <class Table, class Value>
+void XbrlReader::define(Table& table, std::string_view id, Value&& value) {
+  auto at = table.find(id);
+  if (at == table.end()) {
+    table.emplace(Keep{instance_.texts}(id), std::forward<Value>(value));
+    return;
+  }
+  at->second = std::forward<Value>(value);
+  redefined_ = redefined_ || handed_;
 }
 
 void XbrlReader::read_fact(const FactEntry& entry) {

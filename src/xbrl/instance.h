@@ -59,6 +59,9 @@ class XbrlReader : public xml::RootChildReader {
   virtual bool take(const Fact&) { return false; }
 
  private:
+  // Enters a unit or a context under its id; a later one replaces it.
+  template <class Table, class Value>
+  void define(Table& table, std::string_view id, Value&& value);
   void read_fact(const FactEntry& entry);
 
   XbrlInstance instance_;
