@@ -26,23 +26,41 @@ class Utf8 {
   }
 }
 
+// The message with each Uint8Array or Utf8 text in it replaced by its size,
+// the bytes added to `parts` in the order JSON lists them; objects are
+// copied only where they hold bytes. (A walk of its own: a replacer given
+// to JSON.stringify is called for every value and takes it off its fast
+// path.)
+function strip(value, parts) {
+  if (value === null || typeof value !== 'object') return value;
+  if (value instanceof Uint8Array || value instanceof Utf8) {
+    parts.push(value);
+    return { [BYTES]: value instanceof Utf8 ? value.size : value.length };
+  }
+  let copy = null;
+  if (Array.isArray(value)) {
+    for (let i = 0; i < value.length; i++) {
+      const v = strip(value[i], parts);
+      if (v !== value[i]) (copy ??= value.slice())[i] = v;
+    }
+  } else {
+    for (const key of Object.keys(value)) {
+      const v = strip(value[key], parts);
+      if (v !== value[key]) (copy ??= { ...value })[key] = v;
+    }
+  }
+  return copy ?? value;
+}
+
 /**
  * The frame of a message: any JSON-able value whose bytes are Uint8Arrays
  * or Utf8 texts.
  */
 function frame(message) {
   const parts = [];
+  const json = JSON.stringify(strip(message, parts));
   let bodySize = 0;
-  const json = JSON.stringify(message, function replace(key, value) {
-    const original = this[key];
-    let size;
-    if (original instanceof Uint8Array) size = original.length;
-    else if (original instanceof Utf8) size = original.size;
-    else return value;
-    parts.push(original);
-    bodySize += size;
-    return { [BYTES]: size };
-  });
+  for (const p of parts) bodySize += p instanceof Utf8 ? p.size : p.length;
   const headSize = Buffer.byteLength(json);
   const out = Buffer.allocUnsafe(PREFIX + headSize + bodySize);
   out.writeUInt32LE(headSize, 0);
@@ -64,14 +82,26 @@ function frame(message) {
   return out;
 }
 
-function unpack(bytes, headSize) {
-  let at = headSize;
-  return JSON.parse(bytes.toString('utf8', 0, headSize), (key, value) => {
-    if (value === null || typeof value !== 'object' || value[BYTES] === undefined) return value;
-    const part = bytes.subarray(at, at + value[BYTES]);
-    at += value[BYTES];
+// The inverse of strip(): each { $bytes: size } becomes the next bytes of
+// the body, in the same order.
+function restore(value, body) {
+  if (value === null || typeof value !== 'object') return value;
+  if (Array.isArray(value)) {
+    for (let i = 0; i < value.length; i++) value[i] = restore(value[i], body);
+    return value;
+  }
+  const size = value[BYTES];
+  if (size !== undefined) {
+    const part = body.bytes.subarray(body.at, body.at + size);
+    body.at += size;
     return part;
-  });
+  }
+  for (const key of Object.keys(value)) value[key] = restore(value[key], body);
+  return value;
+}
+
+function unpack(bytes, headSize) {
+  return restore(JSON.parse(bytes.toString('utf8', 0, headSize)), { bytes, at: headSize });
 }
 
 /**
