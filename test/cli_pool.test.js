@@ -103,7 +103,9 @@ test('messages and their bytes come through a stream cut anywhere', () => {
     { id: 0, tasks: [{ file: 'a.xml', data: Buffer.from('<a>é</a>') }, { file: 'b.xml', data: new Uint8Array(0) }] },
     { id: 1, result: { segments: [{ sheet: 'jsonl', text: Buffer.from('{"x":1}\n'), files: ['a.xml'] }], failures: [] } },
   ];
-  const stream = Buffer.concat([...messages.map(frame), frame({ text: new Utf8('{"name":"Société"}\n') })]);
+  const pieces = ['{"a":"é"}\n', Buffer.from('{"b":"Société"}\n'), ''];
+  const stream = Buffer.concat([...messages.map(frame), frame({ text: new Utf8('{"name":"Société"}\n') }),
+    frame({ id: 2, chunks: new Utf8(pieces, true) })]);
   messages.push({ text: Buffer.from('{"name":"Société"}\n') });
   const toPlain = (m) => JSON.parse(JSON.stringify(m, function bytes(k, v) {
     return this[k] instanceof Uint8Array ? `bytes ${Buffer.from(this[k]).toString('hex')}` : v;
@@ -112,6 +114,10 @@ test('messages and their bytes come through a stream cut anywhere', () => {
     const reader = new FrameReader();
     const got = [];
     for (let at = 0; at < stream.length; at += size) got.push(...reader.push(stream.subarray(at, at + size)));
+    // Output sent as pieces arrives as Buffers cut where the reads were.
+    const { chunks } = got.pop();
+    assert.ok(chunks.every(Buffer.isBuffer));
+    assert.equal(Buffer.concat(chunks).toString(), pieces.join(''), `chunks of ${size} bytes`);
     assert.deepEqual(got.map(toPlain), messages.map(toPlain), `chunks of ${size} bytes`);
     assert.ok(Buffer.isBuffer(got[1].tasks[0].data));
   }

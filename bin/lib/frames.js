@@ -3,20 +3,25 @@
 // standard input and output. A frame is a JSON header and a body of bytes,
 // prefixed by their lengths (two 32-bit little-endian numbers); every
 // Uint8Array or Utf8 text in a message (archive members to read, output
-// made) travels in the body, as it is, and is a Buffer on the other side.
+// made) travels in the body, as it is, and is a Buffer on the other side
+// (or a list of Buffers, for a Utf8 text sent as pieces).
 
 const fs = require('node:fs');
 
 const PREFIX = 8;
 const BYTES = '$bytes';
+const PIECES = '$pieces';
 
 /**
  * Text to send as UTF-8 bytes, written straight into the frame: a string,
- * or a list of strings and Uint8Arrays that arrives as one Buffer.
+ * or a list of strings and Uint8Arrays that arrives as one Buffer, or, with
+ * `asPieces`, as a list of Buffers cut where the stream's reads were (output
+ * to be written as it is, never copied into one run of bytes).
  */
 class Utf8 {
-  constructor(text) {
+  constructor(text, asPieces = false) {
     this.pieces = typeof text === 'string' ? [text] : text;
+    this.asPieces = asPieces;
   }
 
   get size() {
@@ -35,7 +40,8 @@ function strip(value, parts) {
   if (value === null || typeof value !== 'object') return value;
   if (value instanceof Uint8Array || value instanceof Utf8) {
     parts.push(value);
-    return { [BYTES]: value instanceof Utf8 ? value.size : value.length };
+    if (value instanceof Utf8) return { [value.asPieces ? PIECES : BYTES]: value.size };
+    return { [BYTES]: value.length };
   }
   let copy = null;
   if (Array.isArray(value)) {
@@ -82,38 +88,57 @@ function frame(message) {
   return out;
 }
 
+// The next `size` bytes of a frame read as pieces (see FrameReader), as
+// slices of those pieces.
+function take(frame, size) {
+  const out = [];
+  while (size > 0) {
+    const piece = frame.pieces[frame.index];
+    const n = Math.min(size, piece.length - frame.at);
+    out.push(piece.subarray(frame.at, frame.at + n));
+    size -= n;
+    frame.at += n;
+    if (frame.at === piece.length) {
+      frame.index += 1;
+      frame.at = 0;
+    }
+  }
+  return out;
+}
+
+const joined = (slices) => (slices.length === 1 ? slices[0] : Buffer.concat(slices));
+
 // The inverse of strip(): each { $bytes: size } becomes the next bytes of
-// the body, in the same order.
-function restore(value, body) {
+// the frame, each { $pieces: size } a list of them, in the same order.
+function restore(value, frame) {
   if (value === null || typeof value !== 'object') return value;
   if (Array.isArray(value)) {
-    for (let i = 0; i < value.length; i++) value[i] = restore(value[i], body);
+    for (let i = 0; i < value.length; i++) value[i] = restore(value[i], frame);
     return value;
   }
-  const size = value[BYTES];
-  if (size !== undefined) {
-    const part = body.bytes.subarray(body.at, body.at + size);
-    body.at += size;
-    return part;
-  }
-  for (const key of Object.keys(value)) value[key] = restore(value[key], body);
+  if (value[BYTES] !== undefined) return joined(take(frame, value[BYTES]));
+  if (value[PIECES] !== undefined) return take(frame, value[PIECES]);
+  for (const key of Object.keys(value)) value[key] = restore(value[key], frame);
   return value;
 }
 
-function unpack(bytes, headSize) {
-  return restore(JSON.parse(bytes.toString('utf8', 0, headSize)), { bytes, at: headSize });
+function unpack(pieces, headSize) {
+  const frame = { pieces, index: 0, at: 0 };
+  return restore(JSON.parse(joined(take(frame, headSize)).toString('utf8')), frame);
 }
 
 /**
  * Collects the chunks of a stream into messages: push(chunk) returns those
- * completed. A frame's bytes are copied once, into a buffer of its size,
- * as they come.
+ * completed. A frame is kept as the slices of the chunks it came in, not
+ * copied: only a header, or bytes sent as one Buffer, that spans chunks is
+ * joined.
  */
 class FrameReader {
   constructor() {
     this.prefix = Buffer.alloc(PREFIX);
     this.filled = 0; // bytes of the prefix, then of the frame, read so far
-    this.frame = null; // the frame under way, once its prefix is read
+    this.size = -1; // the frame's size, once its prefix is read
+    this.pieces = []; // the frame's bytes read so far
     this.headSize = 0;
   }
 
@@ -121,23 +146,24 @@ class FrameReader {
     const messages = [];
     let at = 0;
     while (at < chunk.length) {
-      if (this.frame === null) {
+      if (this.size < 0) {
         const n = Math.min(PREFIX - this.filled, chunk.length - at);
         chunk.copy(this.prefix, this.filled, at, at + n);
         this.filled += n;
         at += n;
         if (this.filled < PREFIX) break;
         this.headSize = this.prefix.readUInt32LE(0);
-        this.frame = Buffer.allocUnsafeSlow(this.headSize + this.prefix.readUInt32LE(4));
+        this.size = this.headSize + this.prefix.readUInt32LE(4);
         this.filled = 0;
       }
-      const n = Math.min(this.frame.length - this.filled, chunk.length - at);
-      chunk.copy(this.frame, this.filled, at, at + n);
+      const n = Math.min(this.size - this.filled, chunk.length - at);
+      if (n > 0) this.pieces.push(chunk.subarray(at, at + n));
       this.filled += n;
       at += n;
-      if (this.filled === this.frame.length) {
-        messages.push(unpack(this.frame, this.headSize));
-        this.frame = null;
+      if (this.filled === this.size) {
+        messages.push(unpack(this.pieces, this.headSize));
+        this.pieces = [];
+        this.size = -1;
         this.filled = 0;
       }
     }

@@ -1,8 +1,8 @@
 'use strict';
 // Worker process of the parse pool (`node worker.js FORMAT`): answers each
 // { id, tasks } message (tasks as batch.js packTasks() makes them) with
-// { id, result }, each segment's output already made as one run of bytes,
-// so that the command only writes it. Processes
+// { id, result }, each segment's output already made as bytes, so that the
+// command only writes them. Processes
 // rather than threads of one process: threads that allocate and free heaps
 // of many megabytes contend in the kernel for the address space they share.
 
@@ -25,7 +25,7 @@ const format = process.argv[2];
 serve(({ id, tasks }) => {
   const result = runBatch(unpackTasks(tasks), format);
   for (const s of result.segments) {
-    s.chunks = [new Utf8(s.chunks)];
+    s.chunks = new Utf8(s.chunks, true);
     // The documents a segment holds are named only where a CSV written
     // to one stream may turn its rows away.
     if (format !== 'csv') s.files = [];
