@@ -123,6 +123,30 @@ test('messages and their bytes come through a stream cut anywhere', () => {
   }
 });
 
+test('tasks reach a worker as they were made, files read by path in their compact form', async (t) => {
+  const { frame, FrameReader } = require('../bin/lib/frames');
+  const { packTasks, unpackTasks } = require('../bin/lib/batch');
+  const found = (file, hint, kind = null) => ({ file, path: file, named: false, hint, kind });
+  const batches = [
+    ['found documents and submissions', [found('d/a.xml', null), found('d/b.txt', 'submission'), found('d/é\nc.xml', null)]],
+    ['a named file, a forced kind', [{ file: 'x.xml', path: 'x.xml', named: true, hint: null, kind: 'ownership' }, found('d/y.xml', null, 'ownership')]],
+    ['errors, skips and members first', [
+      { file: 'gone', error: { code: 'ENOENT', message: 'no such file' } },
+      { file: 't.tar/m.xml', data: Buffer.from('<a/>'), named: false, hint: null, kind: null },
+      { file: 't.tar/n.bin', skip: 'not a name of the files read' },
+      found('d/z.nc', 'submission'),
+    ]],
+    ['a named submission hint is kept whole', [{ file: 'q.txt', path: 'q.txt', named: true, hint: 'submission', kind: null }]],
+  ];
+  for (const [name, tasks] of batches) {
+    await t.test(name, () => {
+      const [message] = new FrameReader().push(frame({ id: 0, tasks: packTasks(tasks) }));
+      assert.deepEqual(unpackTasks(message.tasks), tasks);
+    });
+  }
+  assert.ok(packTasks(batches[0][1]).tasks.every((x) => typeof x === 'string'));
+});
+
 test('where no worker process can start, the main thread reads every batch itself', async (t) => {
   const broken = path.join(dir, 'broken.js');
   fs.writeFileSync(broken, 'process.exit(1);');

@@ -56,7 +56,8 @@ function failedBatch(tasks, error, format) {
 const FOUND = { D: { named: false, hint: null }, S: { named: false, hint: 'submission' }, N: { named: true, hint: null } };
 
 function letterOf(task, kind) {
-  if (task.path === undefined || task.file !== task.path || task.data !== undefined || task.error || task.skip || task.kind !== kind) return null;
+  if (task.path === undefined || task.file !== task.path || task.kind !== kind) return null;
+  if (task.data !== undefined || task.error || task.skip) return null;
   if (task.named) return task.hint === null ? 'N' : null;
   return task.hint === null ? 'D' : task.hint === 'submission' ? 'S' : null;
 }

@@ -32,26 +32,28 @@ class Utf8 {
 }
 
 // The message with each Uint8Array or Utf8 text in it replaced by its size,
-// the bytes added to `parts` in the order JSON lists them; objects are
+// the bytes added to body.parts in the order JSON lists them and their sizes
+// to body.size; objects are
 // copied only where they hold bytes. (A walk of its own: a replacer given
 // to JSON.stringify is called for every value and takes it off its fast
 // path.)
-function strip(value, parts) {
+function strip(value, body) {
   if (value === null || typeof value !== 'object') return value;
   if (value instanceof Uint8Array || value instanceof Utf8) {
-    parts.push(value);
-    if (value instanceof Utf8) return { [value.asPieces ? PIECES : BYTES]: value.size };
-    return { [BYTES]: value.length };
+    const size = value instanceof Utf8 ? value.size : value.length;
+    body.parts.push(value);
+    body.size += size;
+    return { [value.asPieces ? PIECES : BYTES]: size };
   }
   let copy = null;
   if (Array.isArray(value)) {
     for (let i = 0; i < value.length; i++) {
-      const v = strip(value[i], parts);
+      const v = strip(value[i], body);
       if (v !== value[i]) (copy ??= value.slice())[i] = v;
     }
   } else {
     for (const key of Object.keys(value)) {
-      const v = strip(value[key], parts);
+      const v = strip(value[key], body);
       if (v !== value[key]) (copy ??= { ...value })[key] = v;
     }
   }
@@ -63,14 +65,12 @@ function strip(value, parts) {
  * or Utf8 texts.
  */
 function frame(message) {
-  const parts = [];
-  const json = JSON.stringify(strip(message, parts));
-  let bodySize = 0;
-  for (const p of parts) bodySize += p instanceof Utf8 ? p.size : p.length;
+  const body = { parts: [], size: 0 };
+  const json = JSON.stringify(strip(message, body));
   const headSize = Buffer.byteLength(json);
-  const out = Buffer.allocUnsafe(PREFIX + headSize + bodySize);
+  const out = Buffer.allocUnsafe(PREFIX + headSize + body.size);
   out.writeUInt32LE(headSize, 0);
-  out.writeUInt32LE(bodySize, 4);
+  out.writeUInt32LE(body.size, 4);
   out.write(json, PREFIX);
   let at = PREFIX + headSize;
   const put = (p) => {
@@ -81,7 +81,7 @@ function frame(message) {
       at += p.length;
     }
   };
-  for (const p of parts) {
+  for (const p of body.parts) {
     if (p instanceof Utf8) p.pieces.forEach(put);
     else put(p);
   }

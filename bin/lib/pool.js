@@ -26,11 +26,11 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * of a batch's parts; size: number of workers; window: batches out at once;
  * worker: the worker script, run as `node WORKER ...args`, which answers
  * each { id, tasks } (tasks as pack() makes them) with { id, result }
- * (frames.js serve()) once it has reported { ready }, or reports { fatal }; inline(tasks, only): the result
- * of a batch read on the main thread until a worker is ready, or null to
- * leave the batch to a worker, which `only` (no worker left) forbids (none
- * when not given); pack(tasks): the form in which a batch's tasks are sent
- * (as they are when not given).
+ * (frames.js serve()) once it has reported { ready }, or reports { fatal };
+ * inline(tasks, only): the result of a batch read on the main thread until
+ * a worker is ready, or null to leave the batch to a worker, which `only`
+ * (no worker left) forbids (none when not given); pack(tasks): the form in
+ * which a batch's tasks are sent (as they are when not given).
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery under way.
