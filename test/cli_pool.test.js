@@ -165,3 +165,19 @@ test('where no worker process can start, the main thread reads every batch itsel
   await t.test('without a main-thread reader the run ends with the error', () =>
     assert.rejects(startPool({ ...common, worker: broken, next: batches(tasks, 2), deliver: () => {}, size: 2, window: 4 }).done, /could not start/));
 });
+
+test('the end of a run waits for standard output\'s pending writes, full buffer or not', { timeout: 10000 }, async (t) => {
+  const { Writable } = require('node:stream');
+  const { StreamSink } = require('../bin/lib/output');
+  for (const [name, highWaterMark] of [['below the mark', 1 << 20], ['above it', 16]]) {
+    await t.test(name, async () => {
+      const written = [];
+      const stdout = new Writable({ highWaterMark, write(chunk, encoding, done) { setTimeout(() => { written.push(String(chunk)); done(); }, 20); } });
+      const sink = new StreamSink(stdout, { csv: false, kind: null, mismatch: () => {} });
+      assert.equal(sink.write({ sheet: 'jsonl', chunks: ['{"a":1}\n', Buffer.from('{"b":2}\n')], files: [] }), null);
+      await sink.finish(stdout);
+      assert.equal(written.join(''), '{"a":1}\n{"b":2}\n');
+      assert.equal(sink.error, null);
+    });
+  }
+});
