@@ -5,10 +5,12 @@
 // are already released, which must all stay valid until conversion. The
 // facts read one child of the root at a time must equal those read from the
 // whole tree, and both readers must read the same on small windows, where
-// each child's text is gone once it is read.
+// each child's text is gone once it is read, also when the facts are handed
+// on as they are read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -130,6 +132,26 @@ bool same(const edgar::xbrl::Fact& a, const edgar::xbrl::Fact& b) {
          a.decimals == b.decimals && a.unit == b.unit;
 }
 
+// Takes each fact the reader hands on, with copies of the texts that live
+// only until take returns.
+class HandedFacts final : public edgar::xbrl::XbrlReader {
+ public:
+  HandedFacts() : XbrlReader(true) {}
+  std::vector<edgar::xbrl::Fact> facts;
+
+ private:
+  bool take(const edgar::xbrl::Fact& fact) override {
+    edgar::xbrl::Fact f = fact;
+    f.concept_name = own(f.concept_name);
+    f.value.text = own(f.value.text);
+    if (f.decimals) f.decimals = own(*f.decimals);
+    facts.push_back(f);
+    return true;
+  }
+  std::string_view own(std::string_view s) { return texts_.emplace_back(s); }
+  std::deque<std::string> texts_;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -167,7 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   (void)sink;
 
-  edgar::xbrl::XbrlReader reader;
+  edgar::xbrl::XbrlCollector reader;
   edgar::xml::ParseResult streamed = edgar::xml::parse_document(text, reader);
   check(streamed.ok);
   edgar::xbrl::XbrlInstance again = reader.finish();
@@ -176,11 +198,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Read on small windows, the text of each child gone once it is read:
   // what the facts keep must be their own.
-  edgar::xbrl::XbrlReader windowed;
+  edgar::xbrl::XbrlCollector windowed;
   edgar::xml::StringSource source(text, piece);
   check(edgar::xml::parse_document(source, windowed, window).ok);
   edgar::xbrl::XbrlInstance kept = windowed.finish();
   check(kept.facts.size() == instance.facts.size());
   for (std::size_t i = 0; i < kept.facts.size(); ++i) check(same(kept.facts[i], instance.facts[i]));
+
+  // Facts handed on as they are read on small windows, then those kept to
+  // the end: the same facts, unless a context or unit was defined again
+  // after some were handed on.
+  HandedFacts handing;
+  edgar::xml::StringSource handed_source(text, piece);
+  check(edgar::xml::parse_document(handed_source, handing, window).ok);
+  edgar::xbrl::XbrlInstance rest = handing.finish();
+  if (!handing.redefined()) {
+    handing.facts.insert(handing.facts.end(), rest.facts.begin(), rest.facts.end());
+    check(handing.facts.size() == instance.facts.size());
+    for (std::size_t i = 0; i < handing.facts.size(); ++i) check(same(handing.facts[i], instance.facts[i]));
+  }
   return 0;
 }

@@ -2,6 +2,8 @@
 // element and converts its record; and the decoder of each result.
 #pragma once
 
+#include <memory>
+
 #include "call_frame.h"
 #include "form13f/info_table.h"
 #include "xbrl/instance.h"
@@ -28,12 +30,21 @@ struct Form13FTableBinding final : StreamBinding, form13f::InfoTableReader {
   Converter* converter_ = nullptr;
 };
 
+// Each fact is made into JavaScript values as it is read while its context
+// and unit are known already; the others once all are read.
 struct XbrlBinding final : StreamBinding {
-  xbrl::XbrlReader reader;
-  xml::RootChildReader& child_reader(Converter&) override { return reader; }
+  XbrlBinding();
+  ~XbrlBinding();
+  xml::RootChildReader& child_reader(Converter& js) override;
   // The reader copies the texts it keeps.
   bool reads_in_windows() const override { return true; }
+  bool read_again() override;
   xml::Outcome<napi_value> convert(Converter& js) override;
+
+ private:
+  class FactWriter;
+  std::unique_ptr<FactWriter> reader_;
+  Converter* converter_ = nullptr;
 };
 
 // The whole instance, normalised (edgar-xml/xbrl); each fact is made into

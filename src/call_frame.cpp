@@ -336,24 +336,30 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
   // found wrong is reported only once the whole text has read well.
   auto parse = [&binding, output](Converter& js, Environment* environment, napi_value arg, ArgumentText& text,
                                   xml::ParseResult& out, CallError& error) {
-    xml::RootChildReader& reader = binding.child_reader(js);
     // Bytes are in memory already: they are read whole.
     if (binding.reads_in_windows() && output == Output::objects) {
-      ArgumentSource source(js.env(), environment);
-      napi_status st = napi_ok;
-      if (source.start(arg, st, window_bytes())) {
-        out = xml::parse_document(source, reader, window_bytes());
-        if (!source.failed()) return true;
-        error = pending_exception(js.env(), source.status());
-        if (error.message.empty()) error.message = "Failed to read the argument string";
-        return false;
-      }
-      // Not a string (the error is made below), or the pieces cannot be
-      // made: the text is read whole.
+      bool started = false;
+      do {
+        ArgumentSource source(js.env(), environment);
+        napi_status st = napi_ok;
+        // Not a string (the error is made below), or the pieces cannot be
+        // made: the text is read whole.
+        if (!source.start(arg, st, window_bytes())) break;
+        started = true;
+        out = xml::parse_document(source, binding.child_reader(js), window_bytes());
+        if (source.failed()) {
+          error = pending_exception(js.env(), source.status());
+          if (error.message.empty()) error.message = "Failed to read the argument string";
+          return false;
+        }
+      } while (out.ok && binding.read_again());
+      if (started) return true;
     }
     std::string_view document;
     if (!read_document(js.env(), arg, output, text, document, error)) return false;
-    out = xml::parse_document(document, reader);
+    do {
+      out = xml::parse_document(document, binding.child_reader(js));
+    } while (out.ok && binding.read_again());
     return true;
   };
   return run(env, info, xml_error_prefix, output, parse,

@@ -28,6 +28,9 @@ class StreamBinding {
   // Whether the reader copies whatever it keeps of a child before its read
   // returns, so that the text can be read a window at a time.
   virtual bool reads_in_windows() const { return false; }
+  // Asked once the text has read well: whether it must be read once more
+  // (the reader then starts again, and what was appended is dropped).
+  virtual bool read_again() { return false; }
   virtual xml::Outcome<napi_value> convert(Converter& js) = 0;
 
  protected:

@@ -191,6 +191,15 @@ void Converter::extend(const DecoderSource& source) {
   pending_ = 0;
 }
 
+void Converter::drop_appended() {
+  std::free(json_.release());
+  numbers_.clear();
+  strings_.clear();
+  list_ = nullptr;
+  pending_ = 0;
+  last_text_ = {};
+}
+
 napi_value Converter::object(const char* name, napi_value value) {
   if (failed()) return nullptr;
   if (output_ == Output::json) {

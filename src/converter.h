@@ -104,6 +104,8 @@ class Converter {
     extend(decoder_source<T>());
     return list_;
   }
+  // Forgets what was appended, to append the list again from its start.
+  void drop_appended();
   // An object with one own data property, as a literal makes it.
   napi_value object(const char* name, napi_value value);
   // Gives a property of an object built here another value (a list built

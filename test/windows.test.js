@@ -114,8 +114,13 @@ const instances = [
     instance(context('C1') + unit('U1') + many(20, (i) =>
       `<v:R${i} xmlns:v="urn:v" id="f${i}" decimals="-3" unitRef="U&#x31;" contextRef="C&#49;">${i}</v:R${i}>`)),
   ]],
+  ['XBRL: facts read after their contexts and units, which are then defined again', [
+    instance(many(5, (i) => context(`C${i}`)) + unit('U0') + unit('U1') + many(20, (i) => fact(i)) + context('C1', 'late') +
+      unit('U0').replace('shares', 'units') + many(5, (i) => fact(i + 20))),
+  ]],
   ['XBRL: faults after many windows', [
     instance(many(20, (i) => fact(i)) + many(5, (i) => context(`C${i}`)) + '<a></b>'),
+    instance(many(5, (i) => context(`C${i}`)) + unit('U0') + unit('U1') + many(20, (i) => fact(i)) + '<a></b>'),
     `${instance(many(20, (i) => fact(i)) + context('C0'))}<late/>`,
   ]],
 ];

@@ -159,6 +159,54 @@ test('facts keep document order and may refer to contexts and units defined afte
   ]);
 });
 
+// Facts are written as they are read while their contexts and units are
+// known; from the first one that must wait on, they are kept to the end, and
+// a context or unit defined again after facts were written has the text read
+// once more. Each layout must give the facts of the last definitions, in
+// document order, as parseXbrl and its JSON entry.
+test('facts read before, between and after their contexts and units', async (t) => {
+  const a = context('A', { period: '<instant>a</instant>' });
+  const b = context('B', { period: '<instant>b</instant>' });
+  const unit = (m) => `<unit id="U"><measure>${m}</measure></unit>`;
+  const f = (n, ref, unitRef) => fact(String(n), `contextRef="${ref}"${unitRef ? ` unitRef="${unitRef}"` : ''}`, `x:F${n}`);
+  const cases = [
+    ['a fact between contexts', [a, f(1, 'A'), f(2, 'B'), b, f(3, 'A'), f(4, 'B')],
+      [[1, 'a', undefined], [2, 'b', undefined], [3, 'a', undefined], [4, 'b', undefined]]],
+    ['a fact before its unit', [a, f(1, 'A', 'U'), f(2, 'A'), unit('m'), f(3, 'A', 'U')],
+      [[1, 'a', 'm'], [2, 'a', undefined], [3, 'a', 'm']]],
+    ['a fact on a missing context, then a known one', [a, f(1, 'Missing'), f(2, 'A')], [[2, 'a', undefined]]],
+    ['a context defined again after facts used it', [context('A', { period: '<instant>early</instant>' }), f(1, 'A'), a, f(2, 'A')],
+      [[1, 'a', undefined], [2, 'a', undefined]]],
+    ['a unit defined again after facts used it', [a, unit('first'), f(1, 'A', 'U'), unit('second'), f(2, 'A', 'U')],
+      [[1, 'a', 'second'], [2, 'a', 'second']]],
+    ['a context defined again that no fact used yet', [a, b, f(1, 'A'), context('B', { period: '<instant>late</instant>' }), f(2, 'B')],
+      [[1, 'a', undefined], [2, 'late', undefined]]],
+  ];
+  for (const [name, parts, expected] of cases) {
+    await t.test(name, () => {
+      const xml = instance(parts.join('\n'), `xmlns:xbrldi="${DIM}" xmlns:x="urn:x"`);
+      const result = parseXbrl(xml);
+      assert.deepEqual(result.facts.map((x) => [x.value, x.context.period.instant, x.unit]), expected);
+      assert.equal(require('..').jsonXbrl(Buffer.from(xml)).toString(), JSON.stringify(result));
+    });
+  }
+});
+
+test('once facts are written, a later XML fault still wins and a too large result is still refused', async (t) => {
+  const members = Array.from({ length: 5000 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:M</xbrldi:explicitMember>`).join('');
+  const wide = context('C', { segment: `<segment>${members}</segment>` });
+  const cases = [
+    ['an XML fault after written facts', instance(context('C') + fact('1').repeat(3000) + '<a></b>'), /^expected 'a' tag, not 'b' at /],
+    ['an XML fault after facts that made the result too large', instance(wide + fact('1').repeat(20000) + '<a></b>'),
+      /^expected 'a' tag, not 'b' at /],
+    ['too large only with the facts kept to the end', instance(wide + fact('1').repeat(100) + fact('1', 'contextRef="D"') +
+      fact('1').repeat(3000) + context('D')), TOO_LARGE.message],
+  ];
+  for (const [name, xml, message] of cases) {
+    await t.test(name, () => assert.throws(() => parseXbrl(xml), { code: 'GenericFailure', message }));
+  }
+});
+
 test('the root element is not checked: any root with contexts and facts works', () => {
   const xml = `<anything xmlns:xbrldi="${DIM}">${context('C')}${fact('5', 'contextRef="C"', 'Revenues')}</anything>`;
   assert.deepEqual(only(xml), { context: BASE_CONTEXT, concept: 'Revenues', value: 5 });
@@ -369,15 +417,18 @@ test('a result whose context copies would exhaust the heap is refused before it 
 });
 
 // 5,000 facts on a context of 100 members with 40-letter names: about 70 MB
-// of heap once built, fine for the main thread.
-function wideInstance() {
+// of heap once built, fine for the main thread. The facts come after their
+// context, or before it.
+function wideInstance(factsFirst = false) {
   const members = Array.from({ length: 100 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:${'M'.repeat(40)}${i}</xbrldi:explicitMember>`).join('');
-  return instance(context('C', { segment: `<segment>${members}</segment>` }) + fact('1').repeat(5000));
+  const c = context('C', { segment: `<segment>${members}</segment>` });
+  const f = fact('1').repeat(5000);
+  return instance(factsFirst ? f + c : c + f);
 }
 
 test('the result limit follows what is left of the calling thread\'s heap', async (t) => {
   const xml = wideInstance();
-  const inWorker = (resourceLimits) => {
+  const inWorker = (resourceLimits, doc) => {
     const code = `
       const { parentPort, workerData } = require('node:worker_threads');
       const { parseXbrl } = require(workerData.index);
@@ -387,7 +438,7 @@ test('the result limit follows what is left of the calling thread\'s heap', asyn
         parentPort.postMessage({ code: err.code, message: err.message });
       }`;
     return new Promise((resolve, reject) => {
-      const w = new Worker(code, { eval: true, workerData: { index: path.resolve(__dirname, '..'), xml }, resourceLimits });
+      const w = new Worker(code, { eval: true, workerData: { index: path.resolve(__dirname, '..'), xml: doc }, resourceLimits });
       let message;
       w.on('message', (m) => (message = m));
       w.on('error', reject);
@@ -400,12 +451,15 @@ test('the result limit follows what is left of the calling thread\'s heap', asyn
     ['a worker with a 32 MB heap is refused the result instead of running out of memory', { maxOldGenerationSizeMb: 32 }, TOO_LARGE],
     ['so is one with a 32 MB old and a 256 MB young generation', { maxOldGenerationSizeMb: 32, maxYoungGenerationSizeMb: 256 }, TOO_LARGE],
     ['a worker with a 512 MB heap builds it', { maxOldGenerationSizeMb: 512 }, { facts: 5000 }],
+    ['a worker with a 32 MB heap is refused it when the facts come first, kept to the end', { maxOldGenerationSizeMb: 32 },
+      TOO_LARGE, wideInstance(true)],
   ];
-  for (const [name, limits, outcome] of workers) {
-    await t.test(name, async () => assert.deepEqual(await inWorker(limits), outcome));
+  for (const [name, limits, outcome, doc = xml] of workers) {
+    await t.test(name, async () => assert.deepEqual(await inWorker(limits, doc), outcome));
   }
   await t.test('the main thread builds it', () => {
     assert.equal(facts(xml).length, 5000);
+    assert.deepEqual(facts(wideInstance(true)), facts(xml));
   });
   await t.test('without heap figures (a getter that throws) the fixed limits alone apply, and nothing stays pending', () => {
     const saved = Object.getOwnPropertyDescriptor(process, 'getBuiltinModule');

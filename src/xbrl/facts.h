@@ -49,6 +49,11 @@ struct FactEntry {
 // nested elements are not read.
 std::optional<FactEntry> read_fact_entry(const xml::Node& element);
 
+// The entry joined with its context and its unit, or nothing when its
+// context is not in the table. The unit is left out when it is not in the
+// table.
+std::optional<Fact> join_fact(const FactEntry& entry, const ContextTable& contexts, const UnitTable& units);
+
 // The facts in document order; those whose context is not in the table are
 // skipped.
 std::vector<Fact> join_facts(const std::vector<FactEntry>& entries, const ContextTable& contexts,

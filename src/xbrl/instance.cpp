@@ -1,5 +1,7 @@
 #include "xbrl/instance.h"
 
+#include <utility>
+
 #include "xml/lookup.h"
 
 namespace edgar::xbrl {
@@ -39,15 +41,38 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
   // One element may be a unit or a context and a fact at once; the last
   // unit or context with an id wins.
   if (child.name() == "unit") {
-    instance_.units.insert_or_assign(keep(xml::attribute_value(child, "id").value_or(std::string_view{})),
-                                     unit_measure(child));
+    define(instance_.units, xml::attribute_value(child, "id").value_or(std::string_view{}), unit_measure(child));
   }
   if (child.name() == "context") {
     if (auto context = read_context(child, dimension_ns_)) {
-      instance_.contexts.insert_or_assign(keep(context->first), keep(std::move(context->second)));
+      define(instance_.contexts, context->first, keep(std::move(context->second)));
     }
   }
-  if (auto fact = read_fact_entry(child)) entries_.push_back(keep(*fact));
+  if (auto fact = read_fact_entry(child)) read_fact(*fact);
+}
+
+template <class Table, class Value>
+void XbrlReader::define(Table& table, std::string_view id, Value&& value) {
+  auto at = table.find(id);
+  if (at == table.end()) {
+    table.emplace(Keep{instance_.texts}(id), std::forward<Value>(value));
+    return;
+  }
+  at->second = std::forward<Value>(value);
+  redefined_ = redefined_ || handed_;
+}
+
+void XbrlReader::read_fact(const FactEntry& entry) {
+  if (hands_on_) {
+    std::optional<Fact> fact = join_fact(entry, instance_.contexts, instance_.units);
+    // A context or unit not yet known may still come.
+    if (fact && (!entry.unit_ref || fact->unit) && take(*fact)) {
+      handed_ = true;
+      return;
+    }
+    hands_on_ = false;
+  }
+  entries_.push_back(Keep{instance_.texts}(entry));
 }
 
 XbrlInstance XbrlReader::finish() {
@@ -57,7 +82,7 @@ XbrlInstance XbrlReader::finish() {
 }
 
 XbrlInstance read_xbrl_instance(const xml::Node& root) {
-  XbrlReader reader;
+  XbrlCollector reader;
   for (const xml::Node& c : xml::children(root)) reader.read(root, c);
   return reader.finish();
 }
