@@ -103,7 +103,9 @@ test('messages and their bytes come through a stream cut anywhere', () => {
     { id: 0, tasks: [{ file: 'a.xml', data: Buffer.from('<a>é</a>') }, { file: 'b.xml', data: new Uint8Array(0) }] },
     { id: 1, result: { segments: [{ sheet: 'jsonl', text: Buffer.from('{"x":1}\n'), files: ['a.xml'] }], failures: [] } },
   ];
-  const stream = Buffer.concat([...messages.map(frame), frame({ text: new Utf8('{"name":"Société"}\n') })]);
+  const pieces = ['{"a":"é"}\n', Buffer.from('{"b":"Société"}\n'), ''];
+  const stream = Buffer.concat([...messages.map(frame), frame({ text: new Utf8('{"name":"Société"}\n') }),
+    frame({ id: 2, chunks: new Utf8(pieces, true) })]);
   messages.push({ text: Buffer.from('{"name":"Société"}\n') });
   const toPlain = (m) => JSON.parse(JSON.stringify(m, function bytes(k, v) {
     return this[k] instanceof Uint8Array ? `bytes ${Buffer.from(this[k]).toString('hex')}` : v;
@@ -112,9 +114,37 @@ test('messages and their bytes come through a stream cut anywhere', () => {
     const reader = new FrameReader();
     const got = [];
     for (let at = 0; at < stream.length; at += size) got.push(...reader.push(stream.subarray(at, at + size)));
+    // Output sent as pieces arrives as Buffers cut where the reads were.
+    const { chunks } = got.pop();
+    assert.ok(chunks.every(Buffer.isBuffer));
+    assert.equal(Buffer.concat(chunks).toString(), pieces.join(''), `chunks of ${size} bytes`);
     assert.deepEqual(got.map(toPlain), messages.map(toPlain), `chunks of ${size} bytes`);
     assert.ok(Buffer.isBuffer(got[1].tasks[0].data));
   }
+});
+
+test('tasks reach a worker as they were made, files read by path in their compact form', async (t) => {
+  const { frame, FrameReader } = require('../bin/lib/frames');
+  const { packTasks, unpackTasks } = require('../bin/lib/batch');
+  const found = (file, hint, kind = null) => ({ file, path: file, named: false, hint, kind });
+  const batches = [
+    ['found documents and submissions', [found('d/a.xml', null), found('d/b.txt', 'submission'), found('d/é\nc.xml', null)]],
+    ['a named file, a forced kind', [{ file: 'x.xml', path: 'x.xml', named: true, hint: null, kind: 'ownership' }, found('d/y.xml', null, 'ownership')]],
+    ['errors, skips and members first', [
+      { file: 'gone', error: { code: 'ENOENT', message: 'no such file' } },
+      { file: 't.tar/m.xml', data: Buffer.from('<a/>'), named: false, hint: null, kind: null },
+      { file: 't.tar/n.bin', skip: 'not a name of the files read' },
+      found('d/z.nc', 'submission'),
+    ]],
+    ['a named submission hint is kept whole', [{ file: 'q.txt', path: 'q.txt', named: true, hint: 'submission', kind: null }]],
+  ];
+  for (const [name, tasks] of batches) {
+    await t.test(name, () => {
+      const [message] = new FrameReader().push(frame({ id: 0, tasks: packTasks(tasks) }));
+      assert.deepEqual(unpackTasks(message.tasks), tasks);
+    });
+  }
+  assert.ok(packTasks(batches[0][1]).tasks.every((x) => typeof x === 'string'));
 });
 
 test('where no worker process can start, the main thread reads every batch itself', async (t) => {
@@ -134,4 +164,20 @@ test('where no worker process can start, the main thread reads every batch itsel
   }
   await t.test('without a main-thread reader the run ends with the error', () =>
     assert.rejects(startPool({ ...common, worker: broken, next: batches(tasks, 2), deliver: () => {}, size: 2, window: 4 }).done, /could not start/));
+});
+
+test('the end of a run waits for standard output\'s pending writes, full buffer or not', { timeout: 10000 }, async (t) => {
+  const { Writable } = require('node:stream');
+  const { StreamSink } = require('../bin/lib/output');
+  for (const [name, highWaterMark] of [['below the mark', 1 << 20], ['above it', 16]]) {
+    await t.test(name, async () => {
+      const written = [];
+      const stdout = new Writable({ highWaterMark, write(chunk, encoding, done) { setTimeout(() => { written.push(String(chunk)); done(); }, 20); } });
+      const sink = new StreamSink(stdout, { csv: false, kind: null, mismatch: () => {} });
+      assert.equal(sink.write({ sheet: 'jsonl', chunks: ['{"a":1}\n', Buffer.from('{"b":2}\n')], files: [] }), null);
+      await sink.finish(stdout);
+      assert.equal(written.join(''), '{"a":1}\n{"b":2}\n');
+      assert.equal(sink.error, null);
+    });
+  }
 });

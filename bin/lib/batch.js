@@ -50,6 +50,36 @@ function failedBatch(tasks, error, format) {
   return result;
 }
 
+// A file to read by path travels to a worker as one string, a letter for
+// how it was found and the path, rather than as an object of five fields;
+// the forced kind, the same for every task of a run, once per batch.
+const FOUND = { D: { named: false, hint: null }, S: { named: false, hint: 'submission' }, N: { named: true, hint: null } };
+
+function letterOf(task, kind) {
+  if (task.path === undefined || task.file !== task.path || task.kind !== kind) return null;
+  if (task.data !== undefined || task.error || task.skip) return null;
+  if (task.named) return task.hint === null ? 'N' : null;
+  return task.hint === null ? 'D' : task.hint === 'submission' ? 'S' : null;
+}
+
+/** The tasks of a batch as sent to a worker: { kind, tasks } of strings and objects. */
+function packTasks(tasks) {
+  const first = tasks.find((t) => t.path !== undefined);
+  const kind = first === undefined ? null : first.kind;
+  return {
+    kind,
+    tasks: tasks.map((t) => {
+      const letter = letterOf(t, kind);
+      return letter === null ? t : letter + t.path;
+    }),
+  };
+}
+
+/** The tasks of packTasks() again. */
+function unpackTasks({ kind, tasks }) {
+  return tasks.map((t) => (typeof t === 'string' ? { file: t.slice(1), path: t.slice(1), ...FOUND[t[0]], kind } : t));
+}
+
 /** One result for the results of a batch's parts, in order. */
 function mergeResults(parts) {
   const result = emptyResult();
@@ -65,4 +95,4 @@ function mergeResults(parts) {
   return result;
 }
 
-module.exports = { runBatch, failedBatch, mergeResults, addParsed, emptyResult };
+module.exports = { runBatch, failedBatch, mergeResults, addParsed, emptyResult, packTasks, unpackTasks };

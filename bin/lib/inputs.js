@@ -58,7 +58,10 @@ function walk(root, out) {
       real = fs.realpathSync(dir);
       if (seen.has(real)) return null;
       seen.add(real);
-      return { dir, entries: readDir(dir), next: 0 };
+      // The names found are joined to the directory as it is normalized
+      // once here, rather than normalizing every path: readdir() gives no
+      // '.', '..' or separators.
+      return { prefix: path.join(dir, 'x').slice(0, -1), entries: readDir(dir), next: 0 };
     } catch (err) {
       out.push({ file: dir, error: { code: err.code || 'ReadFailed', message: err.message.replace(`${err.code}: `, '') } });
       return null;
@@ -74,7 +77,7 @@ function walk(root, out) {
       continue;
     }
     const entry = frame.entries[frame.next++];
-    const full = path.join(frame.dir, entry.name);
+    const full = frame.prefix + entry.name;
     let isDir = entry.isDirectory();
     let isFile = entry.isFile();
     if (entry.isSymbolicLink()) {

@@ -13,6 +13,7 @@ const { csvHeader } = require('./csv');
 const { DESCRIPTIONS } = require('./kinds');
 
 const BUFFERED_BYTES = 8 << 20;
+const EMPTY = Buffer.alloc(0);
 
 function once(emitter, event) {
   return new Promise((resolve, reject) => {
@@ -61,7 +62,11 @@ class Sink {
       if (this.error) break;
       try {
         if (s === stdout) {
-          if (s.writableLength > 0) await once(s, 'drain');
+          // The callback of an empty write comes once every write before it
+          // is done; 'drain' comes only after a write that found the buffer
+          // full, and waiting for it otherwise never ends (the run would
+          // end as the event loop empties, with exit code 0).
+          if (s.writableLength > 0) await new Promise((resolve, reject) => s.write(EMPTY, (err) => (err ? reject(err) : resolve())));
         } else {
           s.end();
           await once(s, 'finish');

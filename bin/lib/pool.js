@@ -25,16 +25,17 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * lost worker could not finish; merge(results): one result for the results
  * of a batch's parts; size: number of workers; window: batches out at once;
  * worker: the worker script, run as `node WORKER ...args`, which answers
- * each { id, tasks } with { id, result } (frames.js serve()) once it has
- * reported { ready }, or reports { fatal }; inline(tasks, only): the result
- * of a batch read on the main thread until a worker is ready, or null to
- * leave the batch to a worker, which `only` (no worker left) forbids (none
- * when not given).
+ * each { id, tasks } (tasks as pack() makes them) with { id, result }
+ * (frames.js serve()) once it has reported { ready }, or reports { fatal };
+ * inline(tasks, only): the result of a batch read on the main thread until
+ * a worker is ready, or null to leave the batch to a worker, which `only`
+ * (no worker left) forbids (none when not given); pack(tasks): the form in
+ * which a batch's tasks are sent (as they are when not given).
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery under way.
  */
-function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null }) {
+function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null, pack = null }) {
   let stop;
   const done = new Promise((resolve, reject) => {
     const workers = [];
@@ -85,7 +86,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
 
     function send(w, batch) {
       held.get(w).push(batch);
-      w.stdin.write(frame({ id: batch.tag, tasks: batch.tasks }));
+      w.stdin.write(frame({ id: batch.tag, tasks: pack === null ? batch.tasks : pack(batch.tasks) }));
     }
 
     async function fill() {

@@ -6,7 +6,7 @@ const fs = require('node:fs');
 const { parseArgs, UsageError, USAGE } = require('./args');
 const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask } = require('./inputs');
 const { parseFile } = require('./parse-file');
-const { runBatch, failedBatch, mergeResults, addParsed, emptyResult } = require('./batch');
+const { runBatch, failedBatch, mergeResults, addParsed, emptyResult, packTasks } = require('./batch');
 const { startPool } = require('./pool');
 const { Progress } = require('./progress');
 const { StreamSink, DirectorySink, isDirectoryOutput } = require('./output');
@@ -157,6 +157,7 @@ async function run(argv, io) {
         size: Math.max(1, size),
         window: Math.max(16, size * 4),
         args: [format],
+        pack: packTasks,
         inline: (tasks, only) => (only || inlineBytes(tasks) <= INLINE_BYTES ? runBatch(tasks, format) : null),
       });
       const inputs = expandPaths(opts.paths);
