@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "record/field.h"
@@ -36,13 +37,25 @@ struct Fact {
 };
 
 // A fact as it stands in the document, before its context and unit are
-// looked up: they may come later in the instance. Views into the document.
+// looked up: they may come later in the instance. Views into the document;
+// the field table tells what a copy that outlives them must copy.
 struct FactEntry {
   std::string_view concept_name;
   std::string_view context_ref;
   std::string_view text;  // the element's text, empty when it has none
   std::optional<std::string_view> decimals;
   std::optional<std::string_view> unit_ref;
+
+  static constexpr auto fields() {
+    using R = FactEntry;
+    return std::tuple{
+        record::field("concept", &R::concept_name),
+        record::field("contextRef", &R::context_ref),
+        record::field("text", &R::text),
+        record::field("decimals", &R::decimals),
+        record::field("unitRef", &R::unit_ref)
+    };
+  }
 };
 
 // A child of the root with a contextRef is a fact, whatever its name;

@@ -2,31 +2,18 @@
 
 #include <utility>
 
+#include "record/owned_texts.h"
 #include "xml/lookup.h"
 
 namespace edgar::xbrl {
 namespace {
 
-// Copies of the texts a record keeps, in the instance's own storage.
-struct Keep {
-  xml::Arena& texts;
-
-  std::string_view operator()(std::string_view s) const { return texts.copy(s); }
-  std::optional<std::string_view> operator()(const std::optional<std::string_view>& s) const {
-    if (!s) return std::nullopt;
-    return (*this)(*s);
-  }
-  FactContext operator()(FactContext c) const {
-    c.entity = (*this)(c.entity);
-    for (ExplicitMember& m : c.segments) m = ExplicitMember{(*this)(m.dimension), (*this)(m.member)};
-    c.period = Period{(*this)(c.period.instant), (*this)(c.period.start_date), (*this)(c.period.end_date)};
-    return c;
-  }
-  FactEntry operator()(const FactEntry& e) const {
-    return FactEntry{(*this)(e.concept_name), (*this)(e.context_ref), (*this)(e.text), (*this)(e.decimals),
-                     (*this)(e.unit_ref)};
-  }
-};
+// A copy of what a record keeps, in the instance's own storage.
+template <class T>
+T kept(xml::Arena& texts, T value) {
+  record::TextCopier(texts).own(value);
+  return value;
+}
 
 }  // namespace
 
@@ -37,7 +24,6 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
     root_seen_ = true;
   }
   // What is kept of the child is copied: its text is gone once read returns.
-  const Keep keep{instance_.texts};
   // One element may be a unit or a context and a fact at once; the last
   // unit or context with an id wins.
   if (child.name() == "unit") {
@@ -45,7 +31,7 @@ void XbrlReader::read(const xml::Node& root, const xml::Node& child) {
   }
   if (child.name() == "context") {
     if (auto context = read_context(child, dimension_ns_)) {
-      define(instance_.contexts, context->first, keep(std::move(context->second)));
+      define(instance_.contexts, context->first, kept(instance_.texts, std::move(context->second)));
     }
   }
   if (auto fact = read_fact_entry(child)) read_fact(*fact);
@@ -55,7 +41,7 @@ template <class Table, class Value>
 void XbrlReader::define(Table& table, std::string_view id, Value&& value) {
   auto at = table.find(id);
   if (at == table.end()) {
-    table.emplace(Keep{instance_.texts}(id), std::forward<Value>(value));
+    table.emplace(kept(instance_.texts, id), std::forward<Value>(value));
     return;
   }
   at->second = std::forward<Value>(value);
@@ -72,7 +58,7 @@ void XbrlReader::read_fact(const FactEntry& entry) {
     }
     hands_on_ = false;
   }
-  entries_.push_back(Keep{instance_.texts}(entry));
+  entries_.push_back(kept(instance_.texts, entry));
 }
 
 XbrlInstance XbrlReader::finish() {
