@@ -131,21 +131,27 @@ constexpr const char* kFactory = R"js((function (types) {
     });
     return o;
   };
+  // The first record of a type and mask compiles its literal. Kept out of
+  // the readers below, which the optimizing compiler inlines into every
+  // caller: they stay a lookup and a call.
+  const first = (t, m, shapes, n, c) => {
+    let made;
+    try {
+      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
+        R, T, V, L, S, N, B, I);
+    } catch {
+      return slowly(t, m)(n, c);
+    }
+    shapes[m] = made;
+    return made(n, c);
+  };
   for (let t = 0; t < count; t++) {
     const shapes = { __proto__: null };
     const masked = optionals[t] > 0;
     R[t] = (n, c) => {
       const m = masked ? n[c.i++] : 0;
-      let made = shapes[m];
-      if (made !== undefined) return made(n, c);
-      try {
-        made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
-          R, T, V, L, S, N, B, I);
-      } catch {
-        return slowly(t, m)(n, c);
-      }
-      shapes[m] = made;
-      return made(n, c);
+      const made = shapes[m];
+      return made !== undefined ? made(n, c) : first(t, m, shapes, n, c);
     };
   }
   let batches = null, b = 0;
