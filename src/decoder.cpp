@@ -48,10 +48,10 @@ constexpr const char* kFactory = R"js((function (types) {
     }
     return c.s[c.j++];
   };
-  // A number read from the tape is a double, which a field keeps in a box
-  // of its own (and every object of the same shape then does, for that
-  // field); an integer that fits is made a small integer, as JSON.parse
-  // makes it, which a field holds unboxed. -0 stays a double.
+  // The tape's numbers are doubles, each a heap number once stored, and a
+  // field that has held one keeps every later value of its hidden class
+  // boxed. An integer of the 32-bit range becomes a small integer, as
+  // JSON.parse makes it, which fields hold unboxed; -0 stays a double.
   const I = (x) => {
     const y = x | 0;
     return y === x && (y !== 0 || 1 / x > 0) ? y : x;
