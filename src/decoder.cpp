@@ -38,6 +38,10 @@ constexpr const char* kFactory = R"js((function (types) {
   // indexed property; otherwise arrays are made filled, which costs more.
   const holesAreSafe = () =>
     prototypeOf(ArrayPrototype) === ObjectPrototype && indexFree(ArrayPrototype) && indexFree(ObjectPrototype);
+  // Whether holes are safe in this call, a small integer from the start:
+  // a field that changes kind (undefined, then a boolean) discards the
+  // compiled code of every reader that loaded it.
+  const UNKNOWN = 0, SAFE = 1, UNSAFE = 2;
   const count = types.length;
   // Strings come in batches, the arrays of put's arguments.
   const T = (c) => {
@@ -51,10 +55,12 @@ constexpr const char* kFactory = R"js((function (types) {
   // The tape's numbers are doubles, each a heap number once stored, and a
   // field that has held one keeps every later value of its hidden class
   // boxed. An integer of the 32-bit range becomes a small integer, as
-  // JSON.parse makes it, which fields hold unboxed; -0 stays a double.
+  // JSON.parse makes it, which fields hold unboxed; -0 stays a double. The
+  // division runs for every integer, not only for zeros: an operation first
+  // reached after the compiler has inlined I would throw its code away.
   const I = (x) => {
     const y = x | 0;
-    return y === x && (y !== 0 || 1 / x > 0) ? y : x;
+    return y === x && 1 / x !== -Infinity ? y : x;
   };
   const S = (n, c) => T(c);
   const N = (n, c) => I(n[c.i++]);
@@ -76,8 +82,8 @@ constexpr const char* kFactory = R"js((function (types) {
       case 5: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
       case 6: return [read(n, c), read(n, c), read(n, c), read(n, c), read(n, c), read(n, c)];
     }
-    if (c.holes === undefined) c.holes = holesAreSafe();
-    const a = c.holes ? new Arr(k) : filled(k);
+    if (c.holes === UNKNOWN) c.holes = holesAreSafe() ? SAFE : UNSAFE;
+    const a = c.holes === SAFE ? new Arr(k) : filled(k);
     for (let x = 0; x < k; x++) a[x] = read(n, c);
     return a;
   };
@@ -131,13 +137,14 @@ constexpr const char* kFactory = R"js((function (types) {
     });
     return o;
   };
-  // The first record of a type and mask compiles its literal. Kept out of
+  // The first record of a type and mask compiles its literal, a function
+  // named after both (r<type>_<mask>) so that profiles tell them apart. Kept out of
   // the readers below, which the optimizing compiler inlines into every
   // caller: they stay a lookup and a call.
   const first = (t, m, shapes, n, c) => {
     let made;
     try {
-      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
+      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', '"use strict";return function r'+t+'_'+m+'(n,c){return ' + literal(t, m, 1) + '};')(
         R, T, V, L, S, N, B, I);
     } catch {
       return slowly(t, m)(n, c);
@@ -166,7 +173,7 @@ constexpr const char* kFactory = R"js((function (types) {
     } else {
       batches[b++] = s;
     }
-    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: undefined };
+    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: UNKNOWN };
     batches = null;
     return c;
   };
@@ -174,10 +181,10 @@ constexpr const char* kFactory = R"js((function (types) {
   const extend = (list, k, n, ...s) => {
     const c = begin(s);
     // Appending at the length looks the index up as a hole does.
-    c.holes = holesAreSafe();
+    c.holes = holesAreSafe() ? SAFE : UNSAFE;
     for (let x = 0, at = list.length; x < k; x++, at++) {
       const o = R[0](n, c);
-      if (c.holes) {
+      if (c.holes === SAFE) {
         list[at] = o;
       } else {
         define(list, at, { __proto__: null, value: o, writable: true, enumerable: true, configurable: true });
