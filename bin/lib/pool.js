@@ -6,6 +6,12 @@
 // a slow batch at the head can pin. While the workers start (tens of
 // milliseconds each, more on a busy machine), the main thread reads batches
 // itself, when given a way to, until the first worker is ready.
+//
+// Given an output descriptor, the workers write their batches' output
+// themselves, so that no output byte passes through the main thread: a
+// worker answers a batch with its counts only and keeps its output until
+// the batch is the next to be written ("write"), then writes it and says so
+// ("wrote"). One batch is written at a time, in batch order.
 
 const path = require('node:path');
 const { spawn: spawnProcess } = require('node:child_process');
@@ -30,12 +36,19 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * inline(tasks, only): the result of a batch read on the main thread until
  * a worker is ready, or null to leave the batch to a worker, which `only`
  * (no worker left) forbids (none when not given); pack(tasks): the form in
- * which a batch's tasks are sent (as they are when not given).
+ * which a batch's tasks are sent (as they are when not given); output: null,
+ * or { fd, sheet(), write(result) } to have the workers write their output
+ * to fd (their fd 3): each batch is sent with `hold`, answered with a result
+ * whose output stays in the worker, and, once delivered, written by the
+ * worker on { write: id, sheet } (the segments of that sheet, sheet() asked
+ * after the delivery), which answers { wrote: id, error? }; write(result)
+ * writes the output of a delivered result read again after its worker was
+ * lost.
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
- * ends the run after the delivery under way.
+ * ends the run after the delivery (and write) under way.
  */
-function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null, pack = null }) {
+function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null, pack = null, output = null }) {
   let stop;
   const done = new Promise((resolve, reject) => {
     const workers = [];
@@ -43,12 +56,14 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     const ready = new Set(); // workers that have loaded the module
     const retry = []; // parts of batches whose worker was lost
     const results = new Map(); // batch id -> result, done but not delivered
+    const out = new Map(); // batch id -> batch, from sent to delivered
     let sent = 0;
     let delivered = 0;
     let exhausted = false;
     let pulling = false;
     let flushing = false;
     let finished = false;
+    let stopping = false;
 
     // Workers end with the pool, and with this process however it ends.
     const end = () => {
@@ -64,7 +79,10 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       if (err) reject(err);
       else resolve();
     }
-    stop = () => finish();
+    stop = () => {
+      stopping = true;
+      if (!flushing) finish();
+    };
 
     // The worker with the most room; a task tried again after a loss runs
     // alone in its worker, so that it takes no other task down with it. A
@@ -86,7 +104,9 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
 
     function send(w, batch) {
       held.get(w).push(batch);
-      w.stdin.write(frame({ id: batch.tag, tasks: pack === null ? batch.tasks : pack(batch.tasks) }));
+      batch.worker = w;
+      const tasks = pack === null ? batch.tasks : pack(batch.tasks);
+      w.stdin.write(frame(batch.hold ? { id: batch.tag, tasks, hold: true } : { id: batch.tag, tasks }));
     }
 
     async function fill() {
@@ -121,7 +141,8 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             return;
           }
           const id = sent++;
-          const batch = { id, tag: id, tasks };
+          const batch = { id, tag: id, tasks, hold: false };
+          out.set(id, batch);
           const to = freeWorker(false);
           const result = to === null && helping ? inline(tasks, workers.length === 0) : null;
           if (result !== null) {
@@ -129,6 +150,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             // Let the workers' messages in before the next one.
             await new Promise((resolve) => setImmediate(resolve));
           } else if (to !== null) {
+            batch.hold = output !== null;
             send(to, batch);
           } else {
             retry.unshift(batch);
@@ -148,34 +170,51 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
         if (--p.pending === 0) complete(p, merge(p.parts));
         return;
       }
+      if (batch.rewrite) return batch.rewrite(result);
       results.set(batch.id, result);
       flush();
+    }
+
+    // Has the worker that holds a delivered batch's output write it; waits
+    // for it to be written.
+    function written(batch) {
+      return new Promise((resolve, reject) => {
+        batch.onWritten = (err) => (err ? reject(err) : resolve());
+        batch.worker.stdin.write(frame({ write: batch.tag, sheet: output.sheet() }));
+      });
     }
 
     async function flush() {
       if (flushing) return;
       flushing = true;
       try {
-        while (!finished && results.has(delivered)) {
+        while (!finished && !stopping && results.has(delivered)) {
           const result = results.get(delivered);
-          results.delete(delivered);
-          delivered += 1;
+          const batch = out.get(delivered);
+          batch.delivered = true;
           const wait = deliver(result);
+          const write = batch.hold ? written(batch) : null;
           if (wait) await wait;
+          if (write) await write;
+          results.delete(delivered);
+          out.delete(delivered);
+          delivered += 1;
         }
       } catch (err) {
         finish(err);
       } finally {
         flushing = false;
       }
-      if (exhausted && delivered === sent) finish();
+      if (stopping || (exhausted && delivered === sent)) finish();
       else fill();
     }
 
     let unstartable = false; // no worker process can be started here
     function spawn() {
       if (finished || unstartable) return;
-      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio: ['pipe', 'pipe', 'inherit'] });
+      const stdio = ['pipe', 'pipe', 'inherit'];
+      if (output !== null) stdio.push(output.fd);
+      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio });
       workers.push(w);
       held.set(w, []);
       const reader = new FrameReader();
@@ -186,6 +225,12 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           if (msg.ready) {
             ready.add(w);
             fill();
+            continue;
+          }
+          if (msg.wrote !== undefined) {
+            const batch = out.get(msg.wrote);
+            batch.hold = false;
+            batch.onWritten(msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code }));
             continue;
           }
           const list = held.get(w);
@@ -226,6 +271,19 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       ready.delete(w);
       workers.splice(workers.indexOf(w), 1);
       const error = { code: 'WorkerFailed', message: err && err.message ? err.message : String(err) };
+      // The output it kept of batches it had answered is read again, by a
+      // worker that sends it back: a delivered batch's is written here.
+      for (const b of out.values()) {
+        if (b.worker !== w || !b.hold) continue;
+        b.hold = false;
+        if (batches.includes(b)) continue; // not answered: tried again below
+        if (b.delivered) {
+          retry.push({ tag: `r${retries++}`, tasks: b.tasks, rewrite: (result) => { output.write(result); b.onWritten(); } });
+        } else {
+          results.delete(b.id);
+          retry.push({ tag: `r${retries++}`, id: b.id, tasks: b.tasks });
+        }
+      }
       for (const b of batches) {
         if (b.tasks.length === 1) {
           complete(b, failed(b.tasks, error));
