@@ -81,8 +81,16 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     }
     stop = () => {
       stopping = true;
-      if (!flushing) finish();
+      settle();
     };
+
+    // A stopped pool ends once no worker may be writing: the next batch's
+    // worker, told to write it, finishes that first.
+    function settle() {
+      if (finished || flushing) return;
+      const head = out.get(delivered);
+      if (head === undefined || !head.hold || !head.granted) finish();
+    }
 
     // The worker with the most room; a task tried again after a loss runs
     // alone in its worker, so that it takes no other task down with it. A
@@ -107,6 +115,28 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       batch.worker = w;
       const tasks = pack === null ? batch.tasks : pack(batch.tasks);
       w.stdin.write(frame(batch.hold ? { id: batch.tag, tasks, hold: true } : { id: batch.tag, tasks }));
+      grant();
+    }
+
+    // Tells the worker of the next batch to be written that it may write it,
+    // as soon as the sheet to write is known (before the batch is delivered,
+    // often before it is read: the worker then writes it as it finishes).
+    function grant() {
+      const head = out.get(delivered);
+      if (head === undefined || !head.hold || head.granted || head.worker === undefined) return;
+      const sheet = output.sheet();
+      if (sheet === null && !head.delivered) return;
+      head.granted = true;
+      head.worker.stdin.write(frame({ write: head.tag, sheet }));
+    }
+
+    // Marks a batch written by its worker (err: why it could not be).
+    function wrote(batch, err) {
+      batch.hold = false;
+      batch.written = true;
+      if (batch.onWritten) batch.onWritten(err);
+      else if (err) finish(err);
+      if (stopping) flush();
     }
 
     async function fill() {
@@ -153,6 +183,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             batch.hold = output !== null;
             send(to, batch);
           } else {
+            batch.hold = output !== null;
             retry.unshift(batch);
           }
         }
@@ -175,12 +206,11 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       flush();
     }
 
-    // Has the worker that holds a delivered batch's output write it; waits
-    // for it to be written.
+    // Waits for the worker that holds a delivered batch's output to write it.
     function written(batch) {
       return new Promise((resolve, reject) => {
         batch.onWritten = (err) => (err ? reject(err) : resolve());
-        batch.worker.stdin.write(frame({ write: batch.tag, sheet: output.sheet() }));
+        grant();
       });
     }
 
@@ -188,7 +218,9 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       if (flushing) return;
       flushing = true;
       try {
-        while (!finished && !stopping && results.has(delivered)) {
+        // Once stopped, only a batch that its worker has written is still
+        // delivered, so that the counts hold what was written.
+        while (!finished && results.has(delivered) && (!stopping || out.get(delivered).written)) {
           const result = results.get(delivered);
           const batch = out.get(delivered);
           batch.delivered = true;
@@ -199,13 +231,15 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           results.delete(delivered);
           out.delete(delivered);
           delivered += 1;
+          grant();
         }
       } catch (err) {
         finish(err);
       } finally {
         flushing = false;
       }
-      if (stopping || (exhausted && delivered === sent)) finish();
+      if (stopping) settle();
+      else if (exhausted && delivered === sent) finish();
       else fill();
     }
 
@@ -227,15 +261,16 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             fill();
             continue;
           }
+          const error = msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code });
           if (msg.wrote !== undefined) {
-            const batch = out.get(msg.wrote);
-            batch.hold = false;
-            batch.onWritten(msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code }));
+            wrote(out.get(msg.wrote), error);
             continue;
           }
           const list = held.get(w);
           const batch = list.find((b) => b.tag === msg.id);
           list.splice(list.indexOf(batch), 1);
+          if (msg.written) wrote(batch, error);
+          else if (!msg.kept) batch.hold = false; // its bytes came with it
           complete(batch, msg.result);
           fill();
         }
@@ -266,6 +301,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     let retries = 0;
     function lost(w, err) {
       if (finished || !held.has(w)) return;
+      if (stopping) return finish();
       const batches = held.get(w);
       held.delete(w);
       ready.delete(w);
