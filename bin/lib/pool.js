@@ -123,7 +123,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     // often before it is read: the worker then writes it as it finishes).
     function grant() {
       const head = out.get(delivered);
-      if (head === undefined || !head.hold || head.granted || head.worker === undefined) return;
+      if (stopping || head === undefined || !head.hold || head.granted || head.worker === undefined) return;
       const sheet = output.sheet();
       if (sheet === null && !head.delivered) return;
       head.granted = true;
@@ -136,7 +136,6 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       batch.written = true;
       if (batch.onWritten) batch.onWritten(err);
       else if (err) finish(err);
-      if (stopping) flush();
     }
 
     async function fill() {
@@ -264,6 +263,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           const error = msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code });
           if (msg.wrote !== undefined) {
             wrote(out.get(msg.wrote), error);
+            if (stopping) flush();
             continue;
           }
           const list = held.get(w);
