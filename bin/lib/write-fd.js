@@ -10,44 +10,26 @@ const fs = require('node:fs');
 // answers EAGAIN, and the write is tried again after a pause.
 const PAUSE_MS = 1;
 const pause = new Int32Array(new SharedArrayBuffer(4));
-
-function writeAll(fd, bytes) {
-  for (let at = 0; at < bytes.length;) {
-    try {
-      at += fs.writeSync(fd, bytes, at, bytes.length - at);
-    } catch (err) {
-      if (err.code !== 'EAGAIN') throw err;
-      Atomics.wait(pause, 0, 0, PAUSE_MS);
-    }
-  }
-}
-
-// Small pieces (a record's head, its JSON, its end) are joined into writes
-// of up to JOIN_BYTES; a larger piece is written as it is.
-const JOIN_BYTES = 1 << 20;
+// At most this many buffers go to one writev (the usual IOV_MAX).
+const IOV_MAX = 1024;
 
 /** Writes chunks (strings and bytes) to fd, in order, each whole. */
 function writeChunks(fd, chunks) {
-  let joined = [];
-  let size = 0;
-  const flush = () => {
-    if (size > 0) writeAll(fd, joined.length === 1 ? joined[0] : Buffer.concat(joined, size));
-    joined = [];
-    size = 0;
-  };
-  for (const c of chunks) {
-    if (c.length === 0) continue;
-    const bytes = typeof c === 'string' ? Buffer.from(c) : c;
-    if (bytes.length >= JOIN_BYTES) {
-      flush();
-      writeAll(fd, bytes);
+  const buffers = [];
+  for (const c of chunks) if (c.length > 0) buffers.push(typeof c === 'string' ? Buffer.from(c) : c);
+  for (let i = 0; i < buffers.length;) {
+    let n;
+    try {
+      n = fs.writevSync(fd, i === 0 && buffers.length <= IOV_MAX ? buffers : buffers.slice(i, i + IOV_MAX));
+    } catch (err) {
+      if (err.code !== 'EAGAIN') throw err;
+      Atomics.wait(pause, 0, 0, PAUSE_MS);
       continue;
     }
-    joined.push(bytes);
-    size += bytes.length;
-    if (size >= JOIN_BYTES) flush();
+    // A write can take less than it was given: go on from there.
+    while (n > 0 && n >= buffers[i].length) n -= buffers[i++].length;
+    if (n > 0) buffers[i] = buffers[i].subarray(n);
   }
-  flush();
 }
 
 module.exports = { writeChunks };
