@@ -7,11 +7,12 @@
 // milliseconds each, more on a busy machine), the main thread reads batches
 // itself, when given a way to, until the first worker is ready.
 //
-// Given an output descriptor, the workers write their batches' output
-// themselves, so that no output byte passes through the main thread: a
-// worker answers a batch with its counts only and keeps its output until
-// the batch is the next to be written ("write"), then writes it and says so
-// ("wrote"). One batch is written at a time, in batch order.
+// Given an output descriptor, the workers write batches' output themselves,
+// one batch at a time, in batch order: the worker of the next batch to be
+// written is told so ("write"), and writes it as soon as it has it. A batch
+// done before its turn comes back as bytes for the main thread to write,
+// unless its output is large: then its worker keeps it until told, and says
+// when it has written it ("wrote").
 
 const path = require('node:path');
 const { spawn: spawnProcess } = require('node:child_process');
@@ -37,13 +38,15 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * a worker is ready, or null to leave the batch to a worker, which `only`
  * (no worker left) forbids (none when not given); pack(tasks): the form in
  * which a batch's tasks are sent (as they are when not given); output: null,
- * or { fd, sheet(), write(result) } to have the workers write their output
- * to fd (their fd 3): each batch is sent with `hold`, answered with a result
- * whose output stays in the worker, and, once delivered, written by the
- * worker on { write: id, sheet } (the segments of that sheet, sheet() asked
- * after the delivery), which answers { wrote: id, error? }; write(result)
- * writes the output of a delivered result read again after its worker was
- * lost.
+ * or { fd, sheet(), write(result) } to have the workers write output to fd
+ * (their fd 3): batches are sent with `hold`; the worker of the next batch
+ * to be written gets { write: id, sheet } (sheet(): the sheet whose
+ * segments are written, null while unknown, then asked after the batch's
+ * delivery) and answers the batch { id, result, written } when it wrote it,
+ * { id, result, kept } and later { wrote: id } when it kept the output
+ * until told, or { id, result } with the bytes (any of them with `error`
+ * when a write failed); write(result) writes the output of a delivered
+ * result read again after its worker was lost.
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the delivery (and write) under way.
