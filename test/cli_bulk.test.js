@@ -79,3 +79,34 @@ test('a command killed outright leaves no worker behind and nothing on standard 
   assert.equal(r.signal, 'SIGKILL');
   assert.equal(r.stderr, '');
 });
+
+test('output large enough for the workers to write it themselves: a reader that goes away, signals', { timeout: 60000 }, async (t) => {
+  const { xbrlInstance } = require('../bench/generate/xbrl');
+  const large = path.join(dir, 'large');
+  fs.mkdirSync(large);
+  // About 1.2 MB of JSON Lines each.
+  for (let i = 0; i < 8; i++) fs.writeFileSync(path.join(large, `${i}.xml`), xbrlInstance({ facts: 5000, contexts: 500, seed: i }));
+  await t.test('a reader that goes away', async () => {
+    const r = await start(['--jobs', '4', large, large], (child) => child.stdout.destroy());
+    assert.equal(r.code, 0);
+    assert.equal(r.stderr, '');
+  });
+  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]]) {
+    await t.test(signal, async () => {
+      let sent = false;
+      const r = await start(['--jobs', '4', large, large, large, large], (child, out) => {
+        if (!sent && out.length > 0) {
+          sent = true;
+          child.kill(signal);
+        }
+      });
+      assert.equal(r.code, code, r.stderr);
+      assert.ok(r.stdout.endsWith('\n'), 'the last line is whole');
+      const lines = r.stdout.split('\n').slice(0, -1);
+      for (const line of lines) assert.equal(JSON.parse(line).kind, 'xbrl');
+      assert.ok(lines.length < 32, 'the run stopped early');
+      const [, files] = r.stderr.match(/^edgar-xml: stopped by \w+: (\d+) files?, /);
+      assert.equal(Number(files), lines.length, 'the summary counts the records written');
+    });
+  }
+});
