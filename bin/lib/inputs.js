@@ -158,10 +158,10 @@ async function* tasksOf(inputs, { kind, stdin }) {
 
 // A batch holds up to BATCH_FILES files named by path (fewer when there
 // are few left, so that the workers share the last ones), or archive
-// members up to BATCH_BYTES. The first batches, while the workers start
-// and the main thread may read some itself, are smaller: once each worker
-// has had two, a batch may hold up to GROWN_FILES, so that fewer messages
-// (and wake-ups) go between the processes.
+// members up to BATCH_BYTES. The first two batches per worker, made while
+// the workers start and the main thread may read some itself, are smaller;
+// later ones may hold up to GROWN_FILES, so that fewer messages (and
+// wake-ups) go between the processes.
 const BATCH_FILES = 32;
 const GROWN_FILES = 128;
 const BATCH_BYTES = 1 << 20;
