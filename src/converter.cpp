@@ -191,6 +191,14 @@ void Converter::extend(const DecoderSource& source) {
   pending_ = 0;
 }
 
+void Converter::write_rows(record::WrittenRows& rows) {
+  number(rows.count);
+  numbers_.insert(numbers_.end(), rows.numbers.begin(), rows.numbers.end());
+  strings_.insert(strings_.end(), rows.strings.begin(), rows.strings.end());
+  rows = record::WrittenRows();
+  last_text_ = {};
+}
+
 void Converter::drop_appended() {
   std::free(json_.release());
   numbers_.clear();
