@@ -218,6 +218,9 @@ class Converter {
   CallError error_;
   std::vector<double> numbers_;
   std::vector<napi_value> strings_;
+  // The tape before numbers_ and strings_, in order: rows moved in whole.
+  std::vector<std::vector<double>> number_pieces_;
+  std::vector<std::vector<napi_value>> string_pieces_;
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
   napi_value list_ = nullptr;
