@@ -341,9 +341,12 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, RowBinding& binding,
                     Output output) {
-  // JSON output is written from the whole tree.
+  // A small document's tree is small: it is read whole, as JSON output is,
+  // which spares it the rows' separate tape.
+  constexpr std::size_t kRowsFrom = 64 * 1024;
   auto parse_whole = [&binding, output](Converter& js, std::string_view text) {
-    return output == Output::objects ? xml::parse_document(text, binding.row_reader(js)) : xml::parse_document(text);
+    return output == Output::objects && text.size() >= kRowsFrom ? xml::parse_document(text, binding.row_reader(js))
+                                                                  : xml::parse_document(text);
   };
   auto read = [&binding](Converter& js, const xml::Node& root) { return binding.convert(js, root); };
   return run_whole(env, info, xml_error_prefix, output, parse_whole, read);

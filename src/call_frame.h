@@ -40,7 +40,7 @@ class StreamBinding {
 // A reader that takes the rows of some children of the root as they close
 // (the entries of a table), and then reads the rest of the tree; once the
 // whole text has read well, the result is built from both. For JSON output
-// nothing is streamed: convert reads the whole tree.
+// and small documents nothing is streamed: convert reads the whole tree.
 class RowBinding {
  public:
   virtual xml::RowReader& row_reader(Converter& js) = 0;

@@ -264,33 +264,26 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
   if (!get_decoder(env_, environment_, source, decoder, error_)) return nullptr;
   napi_value undefined = nullptr, ignored = nullptr;
   napi_status st = napi_get_undefined(env_, &undefined);
-  // The strings in batches of at most kStringsPerPut, piece by piece: every
-  // batch but the last goes through put; the last one with decode or extend.
-  string_pieces_.push_back(std::move(strings_));
-  std::size_t batches = 0;
-  for (const auto& piece : string_pieces_) batches += (piece.size() + kStringsPerPut - 1) / kStringsPerPut;
-  std::size_t puts = batches == 0 ? 0 : batches - 1;
-  std::vector<napi_value> last;
+  // The strings go in batches of kStringsPerPut, piece by piece and then
+  // the rest: every batch but the last through put; the last one, of the
+  // rest, with decode or extend.
+  std::size_t puts = 0;
+  for (const auto& piece : string_pieces_) puts += (piece.size() + kStringsPerPut - 1) / kStringsPerPut;
+  std::size_t last = strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
+  puts += last / kStringsPerPut;
   if (puts > 0) {
-    napi_value k = nullptr;
-    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(puts), &k);
-    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &k, &ignored);
-  }
-  std::size_t batch = 0;
-  for (auto& piece : string_pieces_) {
-    for (std::size_t at = 0; st == napi_ok && at < piece.size(); at += kStringsPerPut, ++batch) {
-      std::size_t n = std::min(kStringsPerPut, piece.size() - at);
-      if (batch < puts) {
-        st = napi_call_function(env_, undefined, decoder.put, n, piece.data() + at, &ignored);
-      } else {
-        last.reserve(n + 3);
-        last.assign(piece.data() + at, piece.data() + at + n);
+    napi_value batches = nullptr;
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(puts), &batches);
+    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &batches, &ignored);
+    auto put = [&](std::vector<napi_value>& strings, std::size_t end) {
+      for (std::size_t at = 0; st == napi_ok && at < end; at += kStringsPerPut) {
+        std::size_t n = std::min(kStringsPerPut, end - at);
+        st = napi_call_function(env_, undefined, decoder.put, n, strings.data() + at, &ignored);
       }
-    }
+    };
+    for (auto& piece : string_pieces_) put(piece, piece.size());
+    put(strings_, last);
   }
-  // The call's own storage is kept for the next batch of a list.
-  strings_ = std::move(string_pieces_.back());
-  strings_.clear();
   string_pieces_.clear();
   napi_value numbers = nullptr, result = nullptr;
   if (st == napi_ok) st = make_numbers(numbers);
@@ -306,11 +299,12 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
     if (list != nullptr) st = napi_create_uint32(env_, count, &head[1]);
     napi_value* first = list != nullptr ? head : head + 2;
     if (st == napi_ok) {
-      last.insert(last.begin(), first, head + 3);
+      strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), first, head + 3);
       napi_value fn = list != nullptr ? decoder.extend : decoder.decode;
-      st = napi_call_function(env_, undefined, fn, last.size(), last.data(), &result);
+      st = napi_call_function(env_, undefined, fn, strings_.size() - last, strings_.data() + last, &result);
     }
   }
+  strings_.clear();
   if (st != napi_ok) return fail_building(st);
   return result;
 }

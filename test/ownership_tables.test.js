@@ -173,7 +173,9 @@ test('fields the entry kind does not have are ignored', () => {
 
 test('rows read as their tables are read give what a reading of the whole tree gives', async (t) => {
   const edgar = require('..');
-  // The JSON entry reads the whole tree; the function reads each table's rows as they close.
+  // The JSON entry reads the whole tree; the function reads each table's rows as they close, in a
+  // document as long as the comment makes it.
+  const long = `<!--${'x'.repeat(64 * 1024)}-->`;
   const outcome = (run) => {
     try {
       return { json: run() };
@@ -201,7 +203,8 @@ test('rows read as their tables are read give what a reading of the whole tree g
     : ownershipXml({ extra: body })]);
   docs.push(['an XML fault after the rows wins', ownershipXml({ documentType: null, extra: `<nonDerivativeTable>${many(50)}</nonDerivativeTable><x>` })]);
   docs.push(['a reader failure after rows were read', ownershipXml({ documentType: null, extra: `<nonDerivativeTable>${many(50)}</nonDerivativeTable>` })]);
-  for (const [name, xml] of docs) {
+  for (const [name, short] of docs) {
+    const xml = long + short;
     await t.test(name, () => {
       const want = outcome(() => edgar.jsonOwnershipForm(Buffer.from(xml)).toString('utf8'));
       assert.deepEqual(outcome(() => JSON.stringify(parseOwnershipForm(xml))), want);
