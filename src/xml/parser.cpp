@@ -710,9 +710,10 @@ bool Parser::run() {
     // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
     if (text_.size() > kMaxText) return fail("the document is larger than 4 GiB");
     // The tree of a filing takes about four times the text; one block that
-    // size spares the allocator most growth steps. A streamed document
-    // holds one child of the root at a time and starts small.
-    // Released rows leave a tree far smaller than the text.
+    // size spares the allocator most growth steps, up to a smaller bound
+    // when rows are released, which leave a tree far smaller than the text.
+    // A streamed document holds one child of the root at a time and starts
+    // small.
     if (reader_ == nullptr) {
       std::size_t largest = row_reader_ != nullptr ? kLargestRowsBlock : kLargestFirstBlock;
       doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, largest));
