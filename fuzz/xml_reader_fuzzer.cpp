@@ -120,23 +120,14 @@ void expect_rows(const Node& root, std::string& rows, std::string& kept) {
   }
 }
 
-// What lookups see of the children of the root, themselves included.
-std::string whole_children(const Node& root) {
+// What lookups see below each child of the root, or of the children
+// themselves too.
+std::string visible_children(const Node& root, bool themselves = false) {
   std::string out;
   for (const Node* c = root.first_child(); c != nullptr; c = c->next_sibling()) {
     if (!c->is_element()) continue;
     out += '|';
-    append_whole(out, *c);
-  }
-  return out;
-}
-
-std::string visible_children(const Node& root) {
-  std::string out;
-  for (const Node* c = root.first_child(); c != nullptr; c = c->next_sibling()) {
-    if (!c->is_element()) continue;
-    out += '|';
-    append_visible(out, *c);
+    (themselves ? append_whole : append_visible)(out, *c);
   }
   return out;
 }
@@ -172,7 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(streamed.seen == expected);
     std::string expected_rows, expected_kept;
     expect_rows(lean.document.root(), expected_rows, expected_kept);
-    check(rows.seen == expected_rows && whole_children(by_rows.document.root()) == expected_kept);
+    check(rows.seen == expected_rows && visible_children(by_rows.document.root(), true) == expected_kept);
   } else {
     check(!all.error.empty());
   }
