@@ -36,6 +36,17 @@
 #include "string_cache.h"
 #include "xml/text.h"
 
+namespace edgar::record {
+
+// A list's part of the tape, written before the record that holds it.
+struct WrittenRows {
+  std::vector<double> numbers;
+  std::vector<napi_value> strings;
+  std::uint32_t count = 0;
+};
+
+}  // namespace edgar::record
+
 namespace edgar::js {
 
 class Environment;
@@ -104,6 +115,20 @@ class Converter {
     extend(decoder_source<T>());
     return list_;
   }
+  // Writes one element of a list to rows, while the document is read and
+  // before the record that holds the list: that record's tape takes rows in
+  // the list's place (see ElementList::stand_in).
+  template <record::Record T>
+  void write_row(record::WrittenRows& rows, const T& element) {
+    last_text_ = {};
+    numbers_.swap(rows.numbers);
+    strings_.swap(rows.strings);
+    write(element);
+    numbers_.swap(rows.numbers);
+    strings_.swap(rows.strings);
+    last_text_ = {};
+    ++rows.count;
+  }
   // Forgets what was appended, to append the list again from its start.
   void drop_appended();
   // An object with one own data property, as a literal makes it.
@@ -145,9 +170,14 @@ class Converter {
   // An ElementList's elements are read, written and dropped in turn.
   template <record::List L>
   void write(const L& list) {
+    if constexpr (requires { list.written(); }) {
+      if (list.written() != nullptr) return write_rows(*list.written());
+    }
     number(static_cast<double>(list.size()));
     for (const auto& e : list) write(e);
   }
+  // Moves the rows onto the tape.
+  void write_rows(record::WrittenRows& rows);
   template <record::Record T>
   void write(const T* r) {
     write(*r);
@@ -188,6 +218,9 @@ class Converter {
   CallError error_;
   std::vector<double> numbers_;
   std::vector<napi_value> strings_;
+  // The tape before numbers_ and strings_, in order: rows moved in whole.
+  std::vector<std::vector<double>> number_pieces_;
+  std::vector<std::vector<napi_value>> string_pieces_;
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
   napi_value list_ = nullptr;
