@@ -133,7 +133,7 @@ void Converter::write(const xml::TypedValue& v) {
   string(v.text);
 }
 
-void Converter::string(std::string_view text) {
+void Converter::string(std::string_view text, bool shared) {
   if (failed()) return;
   if (!strings_.empty() && text.data() == last_text_.data() && text.size() == last_text_.size()) {
     strings_.push_back(strings_.back());
@@ -142,7 +142,7 @@ void Converter::string(std::string_view text) {
   last_text_ = text;
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
-  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr && sharing()) {
+  if (shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr && sharing()) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();

@@ -115,7 +115,9 @@ class Converter {
 
  private:
   void number(double v) { numbers_.push_back(v); }
-  void string(std::string_view text);
+  // shared: whether an equal string made earlier in the call may stand
+  // for it.
+  void string(std::string_view text, bool shared = true);
   bool fail(napi_status status, std::string message);
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
@@ -137,6 +139,7 @@ class Converter {
   void* release_context_ = nullptr;
 
   void write(std::string_view v) { string(v); }
+  void write(const record::UniqueText& v) { string(v, false); }
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
   void write(double v) { number(v); }
