@@ -172,6 +172,16 @@ void Converter::string(std::string_view text, bool shared) {
   strings_.push_back(v);
 }
 
+void Converter::recurring(std::string_view text) {
+  if (failed()) return;
+  if (auto at = recurring_.find(text); at != recurring_.end()) {
+    strings_.push_back(at->second);
+    return;
+  }
+  string(text, false);
+  if (!failed() && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), strings_.back());
+}
+
 bool Converter::sharing() {
   if (paused_ == 0) return true;
   --paused_;

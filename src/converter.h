@@ -27,6 +27,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "decoder.h"
@@ -34,6 +35,8 @@
 #include "record/field.h"
 #include "record/json_writer.h"
 #include "string_cache.h"
+#include "xml/document.h"
+#include "xml/hash.h"
 #include "xml/text.h"
 
 namespace edgar::js {
@@ -118,6 +121,9 @@ class Converter {
   // shared: whether an equal string made earlier in the call may stand
   // for it.
   void string(std::string_view text, bool shared = true);
+  // A RecurringText: the string made for the same bytes earlier in the
+  // call, or a new one, remembered while fewer than kMostRecurring are.
+  void recurring(std::string_view text);
   bool fail(napi_status status, std::string message);
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
@@ -140,6 +146,7 @@ class Converter {
 
   void write(std::string_view v) { string(v); }
   void write(const record::UniqueText& v) { string(v, false); }
+  void write(const record::RecurringText& v) { recurring(v); }
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
   void write(double v) { number(v); }
@@ -201,6 +208,9 @@ class Converter {
   std::uint32_t window_lookups_ = 0;
   std::uint32_t window_hits_ = 0;
   std::uint32_t paused_ = 0;
+  static constexpr std::size_t kMostRecurring = std::size_t{1} << 16;
+  std::unordered_map<std::string_view, napi_value, xml::KeyedHash> recurring_;
+  xml::Arena recurring_texts_;  // the keys of recurring_
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
   std::string_view last_text_;

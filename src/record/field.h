@@ -34,6 +34,15 @@ struct UniqueText : std::string_view {
   UniqueText(std::string_view s) : std::string_view(s) {}
 };
 
+// A text whose values recur through a result, more of them than the
+// converter's small table of shared strings keeps (a fact's contextRef, the
+// id of the context it names): each value becomes one string for the whole
+// call.
+struct RecurringText : std::string_view {
+  RecurringText() = default;
+  RecurringText(std::string_view s) : std::string_view(s) {}
+};
+
 // A record is a struct with `static constexpr auto fields()` returning a
 // tuple of Field.
 template <class T>

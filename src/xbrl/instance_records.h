@@ -69,7 +69,7 @@ struct Entity {
 };
 
 struct InstanceContext {
-  std::string_view id;
+  record::RecurringText id;
   Entity entity;
   InstancePeriod period;
   std::vector<DimensionMember> dimensions;  // segment first, then scenario
@@ -132,7 +132,7 @@ struct InstanceFact {
   std::string_view concept_name;
   std::string_view prefix;
   std::string_view ns;
-  std::string_view context_ref;
+  record::RecurringText context_ref;
   std::optional<std::string_view> unit_ref;
   std::optional<std::string_view> decimals;
   std::optional<std::string_view> precision;
