@@ -133,7 +133,7 @@ void Converter::write(const xml::TypedValue& v) {
   string(v.text);
 }
 
-void Converter::string(std::string_view text, bool shared) {
+void Converter::string(std::string_view text, Reuse reuse) {
   if (failed()) return;
   if (!strings_.empty() && text.data() == last_text_.data() && text.size() == last_text_.size()) {
     strings_.push_back(strings_.back());
@@ -142,7 +142,10 @@ void Converter::string(std::string_view text, bool shared) {
   last_text_ = text;
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
-  if (shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr && sharing()) {
+  bool shared = reuse == Reuse::shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
+                environment_ != nullptr && sharing();
+  bool recurring = reuse == Reuse::recurring && text.size() <= StringCache::kMaxBytes && environment_ != nullptr;
+  if (shared || recurring) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();
@@ -150,10 +153,12 @@ void Converter::string(std::string_view text, bool shared) {
     if (cache_ != nullptr) {
       v = cache_->find(text, slot);
       bool hit = v != nullptr;
-      window_hits_ += hit;
-      if (++window_lookups_ == kShareWindow) {
-        if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
-        window_lookups_ = window_hits_ = 0;
+      if (shared) {
+        window_hits_ += hit;
+        if (++window_lookups_ == kShareWindow) {
+          if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
+          window_lookups_ = window_hits_ = 0;
+        }
       }
       if (hit) {
         strings_.push_back(v);
@@ -161,25 +166,22 @@ void Converter::string(std::string_view text, bool shared) {
       }
     }
   }
-  napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
-                   : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
-                                                   : create_long_string(env_, text, &v);
-  if (st != napi_ok) {
-    fail(st, "Failed to convert a text into a JavaScript string");
-    return;
+  // A recurring text missed by the small table may be in the call's own.
+  auto known = reuse == Reuse::recurring ? recurring_.find(text) : recurring_.end();
+  if (known != recurring_.end()) {
+    v = known->second;
+  } else {
+    napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
+                     : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
+                                                     : create_long_string(env_, text, &v);
+    if (st != napi_ok) {
+      fail(st, "Failed to convert a text into a JavaScript string");
+      return;
+    }
+    if (reuse == Reuse::recurring && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), v);
   }
   if (slot != nullptr) cache_->remember(slot, text, v);
   strings_.push_back(v);
-}
-
-void Converter::recurring(std::string_view text) {
-  if (failed()) return;
-  if (auto at = recurring_.find(text); at != recurring_.end()) {
-    strings_.push_back(at->second);
-    return;
-  }
-  string(text, false);
-  if (!failed() && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), strings_.back());
 }
 
 bool Converter::sharing() {

@@ -118,12 +118,12 @@ class Converter {
 
  private:
   void number(double v) { numbers_.push_back(v); }
-  // shared: whether an equal string made earlier in the call may stand
-  // for it.
-  void string(std::string_view text, bool shared = true);
-  // A RecurringText: the string made for the same bytes earlier in the
-  // call, or a new one, remembered while fewer than kMostRecurring are.
-  void recurring(std::string_view text);
+  // How a text may take a string made earlier in the call for equal bytes:
+  // through the small shared table while it finds enough, never (a
+  // UniqueText), or through that table and then the call's own table of
+  // recurring texts (a RecurringText).
+  enum class Reuse : std::uint8_t { shared, never, recurring };
+  void string(std::string_view text, Reuse reuse = Reuse::shared);
   bool fail(napi_status status, std::string message);
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
@@ -145,8 +145,8 @@ class Converter {
   void* release_context_ = nullptr;
 
   void write(std::string_view v) { string(v); }
-  void write(const record::UniqueText& v) { string(v, false); }
-  void write(const record::RecurringText& v) { recurring(v); }
+  void write(const record::UniqueText& v) { string(v, Reuse::never); }
+  void write(const record::RecurringText& v) { string(v, Reuse::recurring); }
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
   void write(double v) { number(v); }
@@ -208,6 +208,8 @@ class Converter {
   std::uint32_t window_lookups_ = 0;
   std::uint32_t window_hits_ = 0;
   std::uint32_t paused_ = 0;
+  // The strings of recurring texts, by their bytes, up to kMostRecurring
+  // of them.
   static constexpr std::size_t kMostRecurring = std::size_t{1} << 16;
   std::unordered_map<std::string_view, napi_value, xml::KeyedHash> recurring_;
   xml::Arena recurring_texts_;  // the keys of recurring_
