@@ -135,11 +135,12 @@ void Converter::write(const xml::TypedValue& v) {
 
 void Converter::string(std::string_view text, Reuse reuse) {
   if (failed()) return;
-  if (!strings_.empty() && text.data() == last_text_.data() && text.size() == last_text_.size()) {
+  if (!strings_.empty() && text.data() == last_text_ && text.size() == last_size_) {
     strings_.push_back(strings_.back());
     return;
   }
-  last_text_ = text;
+  last_text_ = text.data();
+  last_size_ = text.size();
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
   bool shared = reuse == Reuse::shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
@@ -209,7 +210,7 @@ void Converter::drop_appended() {
   strings_.clear();
   list_ = nullptr;
   pending_ = 0;
-  last_text_ = {};
+  forget_last_text();
 }
 
 napi_value Converter::object(const char* name, napi_value value) {

@@ -93,7 +93,7 @@ class Converter {
     write(element);
     // Its texts may be gone once the next element is read (the text read
     // in windows), and another text may then stand where they stood.
-    last_text_ = {};
+    forget_last_text();
     if (++pending_ == kBatchElements) extend(decoder_source<T>());
   }
   // The list of what was appended; null once the conversion failed. For
@@ -137,7 +137,7 @@ class Converter {
   napi_value decode(const DecoderSource& source, napi_value list, std::uint32_t count);
   napi_status make_numbers(napi_value& out);
   void written() {
-    last_text_ = {};
+    forget_last_text();
     if (release_ != nullptr) release_(release_context_);
     release_ = nullptr;
   }
@@ -215,7 +215,16 @@ class Converter {
   xml::Arena recurring_texts_;  // the keys of recurring_
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
-  std::string_view last_text_;
+  // Its start and size apart, not a string_view: storing the two halves and
+  // reading them back as one 16-byte value stalls on every string. No text
+  // has the size npos, so that no view, not even an empty one without a
+  // start, matches a forgotten one.
+  const char* last_text_ = nullptr;
+  std::size_t last_size_ = std::string_view::npos;
+  void forget_last_text() {
+    last_text_ = nullptr;
+    last_size_ = std::string_view::npos;
+  }
 };
 
 }  // namespace edgar::js
