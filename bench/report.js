@@ -123,7 +123,9 @@ function printCpp(rows) {
     'pugixml keeping whitespace text MB/s', 'edgar-xml / that'], body));
   const k = pugi / ours;
   const k2 = same / ours;
-  console.log(`\n- all documents: edgar-xml at ${x(k)} the speed of pugixml, ${x(k2)} of pugixml building the same tree (target at least 0.8x) ${k >= 0.8 ? 'met' : 'MISSED'}`);
+  // The target is per workload (the slowest one is in the targets table);
+  // the sums only give the overall picture.
+  console.log(`\n- all documents together: edgar-xml at ${x(k)} the speed of pugixml, ${x(k2)} of pugixml building the same tree`);
 }
 
 module.exports = { printTable, printTargets, printCpp };
