@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,60 +96,7 @@ napi_status create_long_string(napi_env env, std::string_view text, napi_value* 
   return napi_create_string_utf16(env, utf16.data(), utf16.size(), out);
 }
 
-// The number that JavaScript writes as exactly this text, or nothing.
-// Taken are -?(0|[1-9][0-9]*)(.[0-9]*[1-9])? with at most 15 significant
-// digits, and at least 1e-6 unless zero: a decimal of at most 15 digits
-// round-trips through the nearest double, so the shortest digits that
-// JavaScript writes for it are these, in plain notation from 1e-6 up to
-// 1e21. The digits as an integer and the power of ten are both exact
-// doubles, so their quotient is the nearest double. "-0" is written "0".
-std::optional<double> numeral(std::string_view s) {
-  constexpr int kMostDigits = 15;
-  constexpr int kMostLeadingZeros = 5;  // 0.000001 is the least written plainly
-  static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10,
-                                       1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20};
-  std::size_t i = 0, n = s.size();
-  bool negative = n > 0 && s[0] == '-';
-  i += negative;
-  auto digit = [&](std::size_t at) { return at < n && s[at] >= '0' && s[at] <= '9'; };
-  if (!digit(i)) return std::nullopt;
-  std::uint64_t m = 0;
-  int digits = 0, fraction = 0;
-  if (s[i] == '0') {
-    ++i;
-  } else {
-    for (; digit(i); ++i, ++digits) m = m * 10 + static_cast<unsigned>(s[i] - '0');
-  }
-  if (digits > kMostDigits) return std::nullopt;
-  if (i < n && s[i] == '.') {
-    ++i;
-    if (!digit(i)) return std::nullopt;
-    for (; digit(i); ++i, ++fraction) {
-      if (m == 0 && s[i] == '0') {
-        if (fraction >= kMostLeadingZeros) return std::nullopt;
-        continue;
-      }
-      if (++digits > kMostDigits) return std::nullopt;
-      m = m * 10 + static_cast<unsigned>(s[i] - '0');
-    }
-    if (s[i - 1] == '0') return std::nullopt;
-  }
-  if (i != n || (negative && m == 0)) return std::nullopt;
-  double v = static_cast<double>(m) / kPowers[fraction];
-  return negative ? -v : v;
-}
-
 }  // namespace
-
-void Converter::write(const record::NumeralText& v) {
-  if (std::optional<double> d = numeral(v)) {
-    number(1);
-    number(*d);
-    return;
-  }
-  number(0);
-  string(v, Reuse::never);
-}
 
 Converter::Converter(napi_env env, Environment* environment, Output output)
     : env_(env), environment_(environment), output_(output) {}

@@ -147,7 +147,6 @@ class Converter {
   void write(std::string_view v) { string(v); }
   void write(const record::UniqueText& v) { string(v, Reuse::never); }
   void write(const record::RecurringText& v) { string(v, Reuse::recurring); }
-  void write(const record::NumeralText& v);
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
   void write(double v) { number(v); }

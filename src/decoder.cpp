@@ -56,9 +56,6 @@ constexpr const char* kFactory = R"js((function (types) {
     const t = n[c.i++];
     return t === 0 ? T(c) : t === 3 ? n[c.i++] : t === 2;
   };
-  // A numeral: 0 then a string, or 1 then the number it is how JavaScript
-  // writes.
-  const X = (n, c) => (n[c.i++] === 0 ? T(c) : '' + n[c.i++]);
   // Short lists are array literals, which cost far less to make.
   const L = (n, c, read) => {
     const k = n[c.i++];
@@ -90,7 +87,6 @@ constexpr const char* kFactory = R"js((function (types) {
     if (code === 'n') return 'N';
     if (code === 'b') return 'B';
     if (code === 'v') return 'V';
-    if (code === 'x') return 'X';
     // Lists of lists are built by the generic readers of slowly().
     throw new TypeError('a list of lists');
   };
@@ -99,7 +95,6 @@ constexpr const char* kFactory = R"js((function (types) {
     if (code === 'n') return 'n[c.i++]';
     if (code === 'b') return 'n[c.i++]!==0';
     if (code === 'v') return 'V(n,c)';
-    if (code === 'x') return 'X(n,c)';
     if (typeof code === 'number') return optionals[code] === 0 && depth < 3 ? literal(code, 0, depth + 1) : 'R[' + code + '](n,c)';
     return 'L(n,c,' + element(code[0]) + ')';
   };
@@ -117,7 +112,7 @@ constexpr const char* kFactory = R"js((function (types) {
     return '{' + src + '}';
   };
   const reader = (code) => {
-    if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : code === 'x' ? X : R[code];
+    if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
     const read = reader(code[0]);
     return (n, c) => L(n, c, read);
   };
@@ -136,8 +131,8 @@ constexpr const char* kFactory = R"js((function (types) {
       let made = shapes[m];
       if (made !== undefined) return made(n, c);
       try {
-        made = compile('R', 'T', 'V', 'X', 'L', 'S', 'N', 'B', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
-          R, T, V, X, L, S, N, B);
+        made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
+          R, T, V, L, S, N, B);
       } catch {
         return slowly(t, m)(n, c);
       }

@@ -2,8 +2,7 @@
 // compiled from the record types' field tables. The description handed to
 // the decoder's JavaScript lists every record type reachable from the root,
 // the root first; each type is a list of fields [name, code, optional] in
-// property order, where code is "s" (string), "x" (a numeral's text: a
-// flag, then the string or the number it writes), "n" (number), "b" (flag), "v"
+// property order, where code is "s" (string), "n" (number), "b" (flag), "v"
 // (typed value: a tag, then its value), a number (a nested record, by its
 // index in the list) or [code] (a list of such values).
 #pragma once
@@ -107,7 +106,6 @@ class TypeList {
   static constexpr char kTag = 0;
 
   static std::string code(const std::string_view*) { return "\"s\""; }
-  static std::string code(const record::NumeralText*) { return "\"x\""; }
   static std::string code(const std::int32_t*) { return "\"n\""; }
   static std::string code(const std::int64_t*) { return "\"n\""; }
   static std::string code(const double*) { return "\"n\""; }

@@ -34,15 +34,6 @@ struct UniqueText : std::string_view {
   UniqueText(std::string_view s) : std::string_view(s) {}
 };
 
-// The lexical text of a value that may be a number (a fact's text as
-// written). When the text is exactly how JavaScript writes the number it
-// stands for, the number travels instead and JavaScript makes the string,
-// for less than a string made from the bytes costs.
-struct NumeralText : UniqueText {
-  NumeralText() = default;
-  NumeralText(std::string_view s) : UniqueText(s) {}
-};
-
 // A text whose values recur through a result, more of them than the
 // converter's small table of shared strings keeps (a fact's contextRef, the
 // id of the context it names): each value becomes one string for the whole

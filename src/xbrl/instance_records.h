@@ -138,8 +138,8 @@ struct InstanceFact {
   std::optional<std::string_view> precision;
   std::optional<record::UniqueText> id;
   bool nil = false;
-  xml::TypedValue value;     // typed from text, as parseXbrl types a fact
-  record::NumeralText text;  // the element's text, trimmed; empty when it has none
+  xml::TypedValue value;    // typed from text, as parseXbrl types a fact
+  record::UniqueText text;  // the element's text, trimmed; empty when it has none
   std::optional<std::int32_t> tuple;     // index of the enclosing tuple
   std::optional<std::int32_t> position;  // among the tuple's child elements
 
