@@ -48,13 +48,21 @@ constexpr const char* kFactory = R"js((function (types) {
     }
     return c.s[c.j++];
   };
+  // The tape's numbers are doubles, each a heap number once stored, and a
+  // field that has held one keeps every later value of its hidden class
+  // boxed. An integer of the 32-bit range becomes a small integer, as
+  // JSON.parse makes it, which fields hold unboxed; -0 stays a double.
+  const I = (x) => {
+    const y = x | 0;
+    return y === x && (y !== 0 || 1 / x > 0) ? y : x;
+  };
   const S = (n, c) => T(c);
-  const N = (n, c) => n[c.i++];
+  const N = (n, c) => I(n[c.i++]);
   const B = (n, c) => n[c.i++] !== 0;
   // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
   const V = (n, c) => {
     const t = n[c.i++];
-    return t === 0 ? T(c) : t === 3 ? n[c.i++] : t === 2;
+    return t === 0 ? T(c) : t === 3 ? I(n[c.i++]) : t === 2;
   };
   // Short lists are array literals, which cost far less to make.
   const L = (n, c, read) => {
@@ -92,7 +100,7 @@ constexpr const char* kFactory = R"js((function (types) {
   };
   const value = (code, depth) => {
     if (code === 's') return 'T(c)';
-    if (code === 'n') return 'n[c.i++]';
+    if (code === 'n') return 'I(n[c.i++])';
     if (code === 'b') return 'n[c.i++]!==0';
     if (code === 'v') return 'V(n,c)';
     if (typeof code === 'number') return optionals[code] === 0 && depth < 3 ? literal(code, 0, depth + 1) : 'R[' + code + '](n,c)';
@@ -123,21 +131,27 @@ constexpr const char* kFactory = R"js((function (types) {
     });
     return o;
   };
+  // The first record of a type and mask compiles its literal. Kept out of
+  // the readers below, which the optimizing compiler inlines into every
+  // caller: they stay a lookup and a call.
+  const first = (t, m, shapes, n, c) => {
+    let made;
+    try {
+      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
+        R, T, V, L, S, N, B, I);
+    } catch {
+      return slowly(t, m)(n, c);
+    }
+    shapes[m] = made;
+    return made(n, c);
+  };
   for (let t = 0; t < count; t++) {
     const shapes = { __proto__: null };
     const masked = optionals[t] > 0;
     R[t] = (n, c) => {
       const m = masked ? n[c.i++] : 0;
-      let made = shapes[m];
-      if (made !== undefined) return made(n, c);
-      try {
-        made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', '"use strict";return function(n,c){return ' + literal(t, m, 1) + '};')(
-          R, T, V, L, S, N, B);
-      } catch {
-        return slowly(t, m)(n, c);
-      }
-      shapes[m] = made;
-      return made(n, c);
+      const made = shapes[m];
+      return made !== undefined ? made(n, c) : first(t, m, shapes, n, c);
     };
   }
   let batches = null, b = 0;

@@ -89,6 +89,24 @@ test('numbers are read strictly but in their full range', () => {
   }
 });
 
+test('one long table keeps every number exact whatever its neighbours hold', () => {
+  // Small and large integers alternate in the same fields across many
+  // holdings and several of the batches the result is built in.
+  const values = [0, 1, -1, 1073741823, 1073741824, 2147483647, 2147483648, -2147483648, -2147483649, 9007199254740991, -9007199254740991];
+  const held = Array.from({ length: 3000 }, (_, i) => values[i % values.length]);
+  const got = entries(table(...held.map((v, i) => holding({
+    value: `<value>${v}</value>`,
+    votingAuthority: `<votingAuthority><Sole>${v === (v | 0) ? v : i}</Sole><Shared>0</Shared><None>${i}</None></votingAuthority>`,
+  }))));
+  assert.equal(got.length, held.length);
+  for (let i = 0; i < held.length; i++) {
+    const e = got[i], v = held[i];
+    if (!Object.is(e.value, v) || !Object.is(e.votingAuthority.sole, v === (v | 0) ? v : i) || !Object.is(e.votingAuthority.none, i)) {
+      assert.fail(`holding ${i}: ${JSON.stringify(e)}`);
+    }
+  }
+});
+
 test('texts are taken untrimmed, with references and CDATA merged', () => {
   const cases = [
     ['<cusip> 0000 </cusip>', ' 0000 '],
