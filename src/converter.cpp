@@ -133,16 +133,20 @@ void Converter::write(const xml::TypedValue& v) {
   string(v.text);
 }
 
-void Converter::string(std::string_view text) {
+void Converter::string(std::string_view text, Reuse reuse) {
   if (failed()) return;
-  if (!strings_.empty() && text.data() == last_text_.data() && text.size() == last_text_.size()) {
+  if (!strings_.empty() && text.data() == last_text_ && text.size() == last_size_) {
     strings_.push_back(strings_.back());
     return;
   }
-  last_text_ = text;
+  last_text_ = text.data();
+  last_size_ = text.size();
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
-  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr && sharing()) {
+  bool shared = reuse == Reuse::shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
+                environment_ != nullptr && sharing();
+  bool recurring = reuse == Reuse::recurring && text.size() <= StringCache::kMaxBytes && environment_ != nullptr;
+  if (shared || recurring) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();
@@ -150,10 +154,12 @@ void Converter::string(std::string_view text) {
     if (cache_ != nullptr) {
       v = cache_->find(text, slot);
       bool hit = v != nullptr;
-      window_hits_ += hit;
-      if (++window_lookups_ == kShareWindow) {
-        if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
-        window_lookups_ = window_hits_ = 0;
+      if (shared) {
+        window_hits_ += hit;
+        if (++window_lookups_ == kShareWindow) {
+          if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
+          window_lookups_ = window_hits_ = 0;
+        }
       }
       if (hit) {
         strings_.push_back(v);
@@ -161,12 +167,19 @@ void Converter::string(std::string_view text) {
       }
     }
   }
-  napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
-                   : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
-                                                   : create_long_string(env_, text, &v);
-  if (st != napi_ok) {
-    fail(st, "Failed to convert a text into a JavaScript string");
-    return;
+  // A recurring text missed by the small table may be in the call's own.
+  auto known = reuse == Reuse::recurring ? recurring_.find(text) : recurring_.end();
+  if (known != recurring_.end()) {
+    v = known->second;
+  } else {
+    napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
+                     : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
+                                                     : create_long_string(env_, text, &v);
+    if (st != napi_ok) {
+      fail(st, "Failed to convert a text into a JavaScript string");
+      return;
+    }
+    if (reuse == Reuse::recurring && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), v);
   }
   if (slot != nullptr) cache_->remember(slot, text, v);
   strings_.push_back(v);
@@ -208,7 +221,7 @@ void Converter::drop_appended() {
   string_pieces_.clear();
   list_ = nullptr;
   pending_ = 0;
-  last_text_ = {};
+  forget_last_text();
 }
 
 napi_value Converter::object(const char* name, napi_value value) {
