@@ -63,6 +63,21 @@ function inputsFor(name, w) {
 // than the call (the small Form 4s are many documents already).
 const ROUND_BYTES = 4e6;
 
+// The names in an order fixed by the round's number (xorshift32), so that
+// runs are repeatable.
+function shuffled(names, round) {
+  const out = [...names];
+  let seed = (round + 1) * 0x9e3779b9;
+  for (let i = out.length - 1; i > 0; i--) {
+    seed ^= seed << 13;
+    seed ^= seed >>> 17;
+    seed ^= seed << 5;
+    const j = (seed >>> 0) % (i + 1);
+    [out[i], out[j]] = [out[j], out[i]];
+  }
+  return out;
+}
+
 function time(fn, inputs, repeat) {
   gc();
   const t0 = process.hrtime.bigint();
@@ -123,9 +138,10 @@ function main() {
       for (let r = 0; r < o.warmup + o.rounds; r++) {
         if (r === o.warmup) started = Date.now();
         if (r >= o.warmup + 3 && Date.now() - started > o.budgetMs) break;
-        // Rotate the order so that no implementation always runs first.
-        for (let k = 0; k < names.length; k++) {
-          const name = names[(r + k) % names.length];
+        // A new order each round, so that no implementation always runs
+        // first or always after the same one (a collection or a cache left
+        // by the one before moves a call's time by several per cent).
+        for (const name of shuffled(names, r)) {
           const t = time(fns[name], inputsFor(name, w), w.repeat);
           if (r >= o.warmup) ms[name].push(t);
         }

@@ -6,8 +6,14 @@
 const { run } = require('./lib/run');
 
 // Standard input is made only when a PATH is '-': making it costs the
-// start of every run a few milliseconds.
-const io = { get stdin() { return process.stdin; }, stdout: process.stdout, stderr: process.stderr };
+// start of every run a few milliseconds. Output goes to descriptor 1, which
+// the workers write too; its stream is made only for --help and --version.
+const io = {
+  get stdin() { return process.stdin; },
+  get stdout() { return process.stdout; },
+  stdoutFd: 1,
+  stderr: process.stderr,
+};
 
 run(process.argv.slice(2), io)
   .then((code) => {

@@ -1,8 +1,9 @@
 // libFuzzer harness over the XML reader: any bytes in, and for every
 // accepted document the tree's links and counts must hold together. The
-// four ways of reading (every node, the nodes lookups can see, one child of
-// the root at a time, and that on small windows of the text) must agree on
-// the outcome, the message and what lookups see.
+// five ways of reading (every node, the nodes lookups can see, one child of
+// the root at a time, that on small windows of the text, and the rows of
+// some children of the root one at a time) must agree on the outcome, the
+// message and what lookups see.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,18 +50,29 @@ void check_tree(const Node& document) {
   });
 }
 
-// What lookups can see below an element, in document order: every element
-// with its namespace, attributes and first child.
+// What lookups can see of one element: its namespace, attributes and first
+// child. An element whose rows were streamed keeps no child element.
+void append_element(std::string& out, const Node& n, std::size_t depth, bool rows_gone = false) {
+  out += std::to_string(depth) + '<' + std::string(n.name()) + ' ' + std::string(n.ns());
+  for (const auto& a : n.attributes()) out += ' ' + std::string(a.local_name()) + '=' + std::string(a.value());
+  const Node* first = n.first_child();
+  if (first != nullptr && rows_gone && first->is_element()) first = nullptr;
+  out += first == nullptr ? '0' : static_cast<char>('1' + static_cast<int>(first->type()));
+  if (first != nullptr && first->is_text()) out += first->text();
+  out += '>';
+}
+
+// What lookups can see below an element, in document order.
 void append_visible(std::string& out, const Node& element) {
   walk_tree(element, [&](const Node& n, std::size_t depth) {
-    if (!n.is_element()) return;
-    out += std::to_string(depth) + '<' + std::string(n.name()) + ' ' + std::string(n.ns());
-    for (const auto& a : n.attributes()) out += ' ' + std::string(a.local_name()) + '=' + std::string(a.value());
-    const Node* first = n.first_child();
-    out += first == nullptr ? '0' : static_cast<char>('1' + static_cast<int>(first->type()));
-    if (first != nullptr && first->is_text()) out += first->text();
-    out += '>';
+    if (n.is_element()) append_element(out, n, depth + 1);
   });
+}
+
+// The element itself too.
+void append_whole(std::string& out, const Node& element) {
+  append_element(out, element, 0);
+  append_visible(out, element);
 }
 
 struct Collect final : edgar::xml::RootChildReader {
@@ -72,12 +84,50 @@ struct Collect final : edgar::xml::RootChildReader {
   }
 };
 
-std::string visible_children(const Node& root) {
+// Streams the rows of every second child of the root, from the first on.
+struct Rows final : edgar::xml::RowReader {
+  std::string seen;
+  std::size_t children = 0;
+  const Node* streamed = nullptr;
+  bool streams_rows(const Node& child) override {
+    streamed = children++ % 2 == 0 ? &child : nullptr;
+    return streamed != nullptr;
+  }
+  void read_row(const Node& parent, const Node& row) override {
+    check(&parent == streamed && row.is_element());
+    seen += '#';
+    append_whole(seen, row);
+  }
+};
+
+// The rows of a whole tree's every second child of the root, and what
+// lookups see of the children once their rows are gone.
+void expect_rows(const Node& root, std::string& rows, std::string& kept) {
+  std::size_t i = 0;
+  for (const Node* c = root.first_child(); c != nullptr; c = c->next_sibling()) {
+    if (!c->is_element()) continue;
+    kept += '|';
+    if (i++ % 2 != 0) {
+      append_whole(kept, *c);
+      continue;
+    }
+    append_element(kept, *c, 0, true);
+    for (const Node* r = c->first_child(); r != nullptr; r = r->next_sibling()) {
+      if (!r->is_element()) continue;
+      rows += '#';
+      append_whole(rows, *r);
+    }
+  }
+}
+
+// What lookups see below each child of the root, or of the children
+// themselves too.
+std::string visible_children(const Node& root, bool themselves = false) {
   std::string out;
   for (const Node* c = root.first_child(); c != nullptr; c = c->next_sibling()) {
     if (!c->is_element()) continue;
     out += '|';
-    append_visible(out, *c);
+    (themselves ? append_whole : append_visible)(out, *c);
   }
   return out;
 }
@@ -99,6 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Collect windowed;
   edgar::xml::ParseResult in_windows = edgar::xml::parse_document(source, windowed, window);
   check(in_windows.ok == all.ok && in_windows.error == all.error && windowed.seen == streamed.seen);
+  Rows rows;
+  edgar::xml::ParseResult by_rows = edgar::xml::parse_document(text, rows);
+  check(by_rows.ok == all.ok && by_rows.error == all.error);
   if (all.ok) {
     check(all.error.empty());
     check_tree(all.document.document_node());
@@ -108,6 +161,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string expected = visible_children(all.document.root());
     check(visible_children(lean.document.root()) == expected);
     check(streamed.seen == expected);
+    std::string expected_rows, expected_kept;
+    expect_rows(lean.document.root(), expected_rows, expected_kept);
+    check(rows.seen == expected_rows && visible_children(by_rows.document.root(), true) == expected_kept);
   } else {
     check(!all.error.empty());
   }

@@ -12,7 +12,18 @@
 namespace edgar::js {
 
 xml::Outcome<napi_value> bind_form13f(Converter& js, const xml::Node& root);
-xml::Outcome<napi_value> bind_ownership_form(Converter& js, const xml::Node& root);
+
+// Forms 3, 4 and 5: the rows of their tables are converted as they close.
+struct OwnershipBinding final : RowBinding {
+  OwnershipBinding();
+  ~OwnershipBinding();
+  xml::RowReader& row_reader(Converter& js) override;
+  xml::Outcome<napi_value> convert(Converter& js, const xml::Node& root) override;
+
+ private:
+  struct Rows;
+  std::unique_ptr<Rows> rows_;
+};
 
 // The information table and XBRL instances are read one child of the root
 // at a time; each holding is converted as soon as it is read.

@@ -302,20 +302,21 @@ bool read_document(napi_env env, napi_value arg, Output output, ArgumentText& te
   return true;
 }
 
-}  // namespace
-
-napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding, Output output) {
-  // The document and its text are freed once the result is on the tape (or
-  // written as JSON).
+// A call that reads the whole text at once: parse_whole parses it, and read
+// turns the root element into the result. The document and its text are
+// freed once the result is on the tape (or written as JSON).
+template <class ParseWhole, class Read>
+napi_value run_whole(napi_env env, napi_callback_info info, const char* xml_error_prefix, Output output,
+                     ParseWhole parse_whole, Read read) {
   struct Input {
     ArgumentText* text;
     xml::ParseResult* parsed;
   } input{};
-  auto parse = [&input, output](Converter& js, Environment*, napi_value arg, ArgumentText& text, xml::ParseResult& out,
-                                CallError& error) {
+  auto parse = [&input, output, &parse_whole](Converter& js, Environment*, napi_value arg, ArgumentText& text,
+                                              xml::ParseResult& out, CallError& error) {
     std::string_view document;
     if (!read_document(js.env(), arg, output, text, document, error)) return false;
-    out = xml::parse_document(document);
+    out = parse_whole(js, document);
     input = Input{&text, &out};
     js.on_written(
         [](void* p) {
@@ -327,7 +328,28 @@ napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error
     return true;
   };
   return run(env, info, xml_error_prefix, output, parse,
-             [binding](Converter& js, const xml::Document& doc) { return binding(js, doc.root()); });
+             [&read](Converter& js, const xml::Document& doc) { return read(js, doc.root()); });
+}
+
+}  // namespace
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding, Output output) {
+  return run_whole(
+      env, info, xml_error_prefix, output, [](Converter&, std::string_view text) { return xml::parse_document(text); },
+      binding);
+}
+
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, RowBinding& binding,
+                    Output output) {
+  // A small document's tree is small: it is read whole, as JSON output is,
+  // which spares it the rows' separate tape.
+  constexpr std::size_t kRowsFrom = 64 * 1024;
+  auto parse_whole = [&binding, output](Converter& js, std::string_view text) {
+    return output == Output::objects && text.size() >= kRowsFrom ? xml::parse_document(text, binding.row_reader(js))
+                                                                  : xml::parse_document(text);
+  };
+  auto read = [&binding](Converter& js, const xml::Node& root) { return binding.convert(js, root); };
+  return run_whole(env, info, xml_error_prefix, output, parse_whole, read);
 }
 
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding,

@@ -37,12 +37,27 @@ class StreamBinding {
   ~StreamBinding() = default;
 };
 
+// A reader that takes the rows of some children of the root as they close
+// (the entries of a table), and then reads the rest of the tree; once the
+// whole text has read well, the result is built from both. For JSON output
+// and small documents nothing is streamed: convert reads the whole tree.
+class RowBinding {
+ public:
+  virtual xml::RowReader& row_reader(Converter& js) = 0;
+  virtual xml::Outcome<napi_value> convert(Converter& js, const xml::Node& root) = 0;
+
+ protected:
+  ~RowBinding() = default;
+};
+
 // xml_error_prefix goes before the XML reader's message (empty for none).
 // For JSON output the document is UTF-8 bytes (a Uint8Array), read whole,
 // and the result is its JSON text as UTF-8 bytes (a Buffer).
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, Binding binding,
                     Output output);
 napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, StreamBinding& binding,
+                    Output output);
+napi_value run_call(napi_env env, napi_callback_info info, const char* xml_error_prefix, RowBinding& binding,
                     Output output);
 
 // The throw procedure: rethrows a captured exception, throws nothing when

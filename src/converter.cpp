@@ -133,16 +133,20 @@ void Converter::write(const xml::TypedValue& v) {
   string(v.text);
 }
 
-void Converter::string(std::string_view text) {
+void Converter::string(std::string_view text, Reuse reuse) {
   if (failed()) return;
-  if (!strings_.empty() && text.data() == last_text_.data() && text.size() == last_text_.size()) {
+  if (!strings_.empty() && text.data() == last_text_ && text.size() == last_size_) {
     strings_.push_back(strings_.back());
     return;
   }
-  last_text_ = text;
+  last_text_ = text.data();
+  last_size_ = text.size();
   napi_value v = nullptr;
   StringCache::Slot* slot = nullptr;
-  if (text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings && environment_ != nullptr && sharing()) {
+  bool shared = reuse == Reuse::shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
+                environment_ != nullptr && sharing();
+  bool recurring = reuse == Reuse::recurring && text.size() <= StringCache::kMaxBytes && environment_ != nullptr;
+  if (shared || recurring) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();
@@ -150,10 +154,12 @@ void Converter::string(std::string_view text) {
     if (cache_ != nullptr) {
       v = cache_->find(text, slot);
       bool hit = v != nullptr;
-      window_hits_ += hit;
-      if (++window_lookups_ == kShareWindow) {
-        if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
-        window_lookups_ = window_hits_ = 0;
+      if (shared) {
+        window_hits_ += hit;
+        if (++window_lookups_ == kShareWindow) {
+          if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
+          window_lookups_ = window_hits_ = 0;
+        }
       }
       if (hit) {
         strings_.push_back(v);
@@ -161,12 +167,19 @@ void Converter::string(std::string_view text) {
       }
     }
   }
-  napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
-                   : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
-                                                   : create_long_string(env_, text, &v);
-  if (st != napi_ok) {
-    fail(st, "Failed to convert a text into a JavaScript string");
-    return;
+  // A recurring text missed by the small table may be in the call's own.
+  auto known = reuse == Reuse::recurring ? recurring_.find(text) : recurring_.end();
+  if (known != recurring_.end()) {
+    v = known->second;
+  } else {
+    napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
+                     : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
+                                                     : create_long_string(env_, text, &v);
+    if (st != napi_ok) {
+      fail(st, "Failed to convert a text into a JavaScript string");
+      return;
+    }
+    if (reuse == Reuse::recurring && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), v);
   }
   if (slot != nullptr) cache_->remember(slot, text, v);
   strings_.push_back(v);
@@ -191,13 +204,24 @@ void Converter::extend(const DecoderSource& source) {
   pending_ = 0;
 }
 
+void Converter::write_rows(record::WrittenRows& rows) {
+  number(rows.count);
+  // Moved, not copied: a copy would hold the rows twice.
+  for (auto* piece : {&numbers_, &rows.numbers}) number_pieces_.push_back(std::exchange(*piece, {}));
+  for (auto* piece : {&strings_, &rows.strings}) string_pieces_.push_back(std::exchange(*piece, {}));
+  rows.count = 0;
+  last_text_ = {};
+}
+
 void Converter::drop_appended() {
   std::free(json_.release());
   numbers_.clear();
   strings_.clear();
+  number_pieces_.clear();
+  string_pieces_.clear();
   list_ = nullptr;
   pending_ = 0;
-  last_text_ = {};
+  forget_last_text();
 }
 
 napi_value Converter::object(const char* name, napi_value value) {
@@ -253,17 +277,27 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
   if (!get_decoder(env_, environment_, source, decoder, error_)) return nullptr;
   napi_value undefined = nullptr, ignored = nullptr;
   napi_status st = napi_get_undefined(env_, &undefined);
-  // Every batch but the last goes through put; the last one with decode or
-  // extend.
+  // The strings go in batches of kStringsPerPut, piece by piece and then
+  // the rest: every batch but the last through put; the last one, of the
+  // rest, with decode or extend.
+  std::size_t puts = 0;
+  for (const auto& piece : string_pieces_) puts += (piece.size() + kStringsPerPut - 1) / kStringsPerPut;
   std::size_t last = strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
-  if (last > 0) {
+  puts += last / kStringsPerPut;
+  if (puts > 0) {
     napi_value batches = nullptr;
-    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(last / kStringsPerPut), &batches);
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(puts), &batches);
     if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &batches, &ignored);
-    for (std::size_t at = 0; st == napi_ok && at < last; at += kStringsPerPut) {
-      st = napi_call_function(env_, undefined, decoder.put, kStringsPerPut, strings_.data() + at, &ignored);
-    }
+    auto put = [&](std::vector<napi_value>& strings, std::size_t end) {
+      for (std::size_t at = 0; st == napi_ok && at < end; at += kStringsPerPut) {
+        std::size_t n = std::min(kStringsPerPut, end - at);
+        st = napi_call_function(env_, undefined, decoder.put, n, strings.data() + at, &ignored);
+      }
+    };
+    for (auto& piece : string_pieces_) put(piece, piece.size());
+    put(strings_, last);
   }
+  string_pieces_.clear();
   napi_value numbers = nullptr, result = nullptr;
   if (st == napi_ok) st = make_numbers(numbers);
   if (list == nullptr) {
@@ -300,17 +334,29 @@ napi_value Converter::fail_building(napi_status status) {
 // they fit, which saves small calls an allocation; the decoder reads only as
 // many as it was written.
 napi_status Converter::make_numbers(napi_value& out) {
-  std::size_t bytes = numbers_.size() * sizeof(double);
+  std::size_t size = numbers_.size();
+  for (const auto& piece : number_pieces_) size += piece.size();
+  // The pieces, then the rest, each freed once copied.
+  auto copy = [this](void* data) {
+    auto* at = static_cast<double*>(data);
+    for (auto& piece : number_pieces_) {
+      if (!piece.empty()) std::memcpy(at, piece.data(), piece.size() * sizeof(double));
+      at += piece.size();
+      std::vector<double>().swap(piece);
+    }
+    number_pieces_.clear();
+    if (!numbers_.empty()) std::memcpy(at, numbers_.data(), numbers_.size() * sizeof(double));
+  };
   void* data = nullptr;
-  if (environment_ != nullptr && (out = environment_->numbers(env_, bytes, data)) != nullptr) {
-    if (bytes > 0) std::memcpy(data, numbers_.data(), bytes);
+  if (environment_ != nullptr && (out = environment_->numbers(env_, size * sizeof(double), data)) != nullptr) {
+    copy(data);
     return napi_ok;
   }
   napi_value buffer = nullptr;
-  napi_status st = napi_create_arraybuffer(env_, bytes, &data, &buffer);
+  napi_status st = napi_create_arraybuffer(env_, size * sizeof(double), &data, &buffer);
   if (st != napi_ok) return st;
-  if (bytes > 0) std::memcpy(data, numbers_.data(), bytes);
-  return napi_create_typedarray(env_, napi_float64_array, numbers_.size(), buffer, 0, &out);
+  copy(data);
+  return napi_create_typedarray(env_, napi_float64_array, size, buffer, 0, &out);
 }
 
 }  // namespace edgar::js

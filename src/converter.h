@@ -27,6 +27,7 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "decoder.h"
@@ -34,7 +35,20 @@
 #include "record/field.h"
 #include "record/json_writer.h"
 #include "string_cache.h"
+#include "xml/document.h"
+#include "xml/hash.h"
 #include "xml/text.h"
+
+namespace edgar::record {
+
+// A list's part of the tape, written before the record that holds it.
+struct WrittenRows {
+  std::vector<double> numbers;
+  std::vector<napi_value> strings;
+  std::uint32_t count = 0;
+};
+
+}  // namespace edgar::record
 
 namespace edgar::js {
 
@@ -90,7 +104,7 @@ class Converter {
     write(element);
     // Its texts may be gone once the next element is read (the text read
     // in windows), and another text may then stand where they stood.
-    last_text_ = {};
+    forget_last_text();
     if (++pending_ == kBatchElements) extend(decoder_source<T>());
   }
   // The list of what was appended; null once the conversion failed. For
@@ -104,6 +118,20 @@ class Converter {
     extend(decoder_source<T>());
     return list_;
   }
+  // Writes one element of a list to rows, while the document is read and
+  // before the record that holds the list: that record's tape takes rows in
+  // the list's place (see ElementList::stand_in).
+  template <record::Record T>
+  void write_row(record::WrittenRows& rows, const T& element) {
+    last_text_ = {};
+    numbers_.swap(rows.numbers);
+    strings_.swap(rows.strings);
+    write(element);
+    numbers_.swap(rows.numbers);
+    strings_.swap(rows.strings);
+    last_text_ = {};
+    ++rows.count;
+  }
   // Forgets what was appended, to append the list again from its start.
   void drop_appended();
   // An object with one own data property, as a literal makes it.
@@ -115,7 +143,12 @@ class Converter {
 
  private:
   void number(double v) { numbers_.push_back(v); }
-  void string(std::string_view text);
+  // How a text may take a string made earlier in the call for equal bytes:
+  // through the small shared table while it finds enough, never (a
+  // UniqueText), or through that table and then the call's own table of
+  // recurring texts (a RecurringText).
+  enum class Reuse : std::uint8_t { shared, never, recurring };
+  void string(std::string_view text, Reuse reuse = Reuse::shared);
   bool fail(napi_status status, std::string message);
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
@@ -129,7 +162,7 @@ class Converter {
   napi_value decode(const DecoderSource& source, napi_value list, std::uint32_t count);
   napi_status make_numbers(napi_value& out);
   void written() {
-    last_text_ = {};
+    forget_last_text();
     if (release_ != nullptr) release_(release_context_);
     release_ = nullptr;
   }
@@ -137,6 +170,8 @@ class Converter {
   void* release_context_ = nullptr;
 
   void write(std::string_view v) { string(v); }
+  void write(const record::UniqueText& v) { string(v, Reuse::never); }
+  void write(const record::RecurringText& v) { string(v, Reuse::recurring); }
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
   void write(double v) { number(v); }
@@ -145,9 +180,14 @@ class Converter {
   // An ElementList's elements are read, written and dropped in turn.
   template <record::List L>
   void write(const L& list) {
+    if constexpr (requires { list.written(); }) {
+      if (list.written() != nullptr) return write_rows(*list.written());
+    }
     number(static_cast<double>(list.size()));
     for (const auto& e : list) write(e);
   }
+  // Moves the rows onto the tape.
+  void write_rows(record::WrittenRows& rows);
   template <record::Record T>
   void write(const T* r) {
     write(*r);
@@ -188,6 +228,9 @@ class Converter {
   CallError error_;
   std::vector<double> numbers_;
   std::vector<napi_value> strings_;
+  // The tape before numbers_ and strings_, in order: rows moved in whole.
+  std::vector<std::vector<double>> number_pieces_;
+  std::vector<std::vector<napi_value>> string_pieces_;
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
   napi_value list_ = nullptr;
@@ -198,9 +241,23 @@ class Converter {
   std::uint32_t window_lookups_ = 0;
   std::uint32_t window_hits_ = 0;
   std::uint32_t paused_ = 0;
+  // The strings of recurring texts, by their bytes, up to kMostRecurring
+  // of them.
+  static constexpr std::size_t kMostRecurring = std::size_t{1} << 16;
+  std::unordered_map<std::string_view, napi_value, xml::KeyedHash> recurring_;
+  xml::Arena recurring_texts_;  // the keys of recurring_
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
-  std::string_view last_text_;
+  // Its start and size apart, not a string_view: storing the two halves and
+  // reading them back as one 16-byte value stalls on every string. No text
+  // has the size npos, so that no view, not even an empty one without a
+  // start, matches a forgotten one.
+  const char* last_text_ = nullptr;
+  std::size_t last_size_ = std::string_view::npos;
+  void forget_last_text() {
+    last_text_ = nullptr;
+    last_size_ = std::string_view::npos;
+  }
 };
 
 }  // namespace edgar::js

@@ -27,7 +27,8 @@ napi_value parse_form13f_table(napi_env env, napi_callback_info info) {
 
 template <Output kOutput>
 napi_value parse_ownership_form(napi_env env, napi_callback_info info) {
-  return run_call(env, info, "", bind_ownership_form, kOutput);
+  OwnershipBinding binding;
+  return run_call(env, info, "", binding, kOutput);
 }
 
 template <Output kOutput>

@@ -40,23 +40,32 @@ test('a reader that goes away after the first line ends the run quietly with exi
   assert.equal(r.stderr, '');
 });
 
+// Stops a run with `signal` at its first output; checks that it ends with
+// whole lines only, each of `kind`, fewer than `all`, and a summary that
+// counts what was written.
+async function stopAtFirstOutput(signal, code, args, kind, all) {
+  let sent = false;
+  const r = await start(args, (child, out) => {
+    if (!sent && out.length > 0) {
+      sent = true;
+      child.kill(signal);
+    }
+  });
+  assert.equal(r.code, code, r.stderr);
+  assert.ok(r.stdout.endsWith('\n'), 'the last line is whole');
+  const lines = r.stdout.split('\n').slice(0, -1);
+  for (const line of lines) assert.equal(JSON.parse(line).kind, kind);
+  assert.ok(lines.length < all, 'the run stopped early');
+  const summary = r.stderr.match(new RegExp(`^edgar-xml: stopped by ${signal}: (\\d+) files?, \\d+ documents?, 0 skipped, 0 failed, [\\d.]+ MB in [\\d.]+ s\\n$`));
+  assert.ok(summary, r.stderr);
+  assert.equal(Number(summary[1]), lines.length, 'the summary counts the records written');
+}
+
+const SIGNALS = [['SIGINT', 130], ['SIGTERM', 143]];
+
 test('SIGINT and SIGTERM: whole lines only, a summary, exit code 130 or 143', async (t) => {
-  for (const [signal, code] of [['SIGINT', 130], ['SIGTERM', 143]]) {
-    await t.test(signal, async () => {
-      let sent = false;
-      const r = await start(['--jobs', '2', dir, dir, dir, dir, dir], (child, out) => {
-        if (!sent && out.length > 0) {
-          sent = true;
-          child.kill(signal);
-        }
-      });
-      assert.equal(r.code, code, r.stderr);
-      assert.ok(r.stdout.endsWith('\n'), 'the last line is whole');
-      const lines = r.stdout.split('\n').slice(0, -1);
-      for (const line of lines) assert.equal(JSON.parse(line).kind, 'ownership');
-      assert.ok(lines.length < 2000, 'the run stopped early');
-      assert.match(r.stderr, new RegExp(`^edgar-xml: stopped by ${signal}: \\d+ files, \\d+ documents, 0 skipped, 0 failed, [\\d.]+ MB in [\\d.]+ s\\n$`));
-    });
+  for (const [signal, code] of SIGNALS) {
+    await t.test(signal, () => stopAtFirstOutput(signal, code, ['--jobs', '2', dir, dir, dir, dir, dir], 'ownership', 2000));
   }
 });
 
@@ -78,4 +87,20 @@ test('a command killed outright leaves no worker behind and nothing on standard 
   const r = await start(['--jobs', '4', dir, dir, dir, dir, dir], (child) => child.kill('SIGKILL'));
   assert.equal(r.signal, 'SIGKILL');
   assert.equal(r.stderr, '');
+});
+
+test('output large enough for the workers to write it themselves: a reader that goes away, signals', { timeout: 60000 }, async (t) => {
+  const { xbrlInstance } = require('../bench/generate/xbrl');
+  const large = path.join(dir, 'large');
+  fs.mkdirSync(large);
+  // About 1.2 MB of JSON Lines each.
+  for (let i = 0; i < 8; i++) fs.writeFileSync(path.join(large, `${i}.xml`), xbrlInstance({ facts: 5000, contexts: 500, seed: i }));
+  await t.test('a reader that goes away', async () => {
+    const r = await start(['--jobs', '4', large, large], (child) => child.stdout.destroy());
+    assert.equal(r.code, 0);
+    assert.equal(r.stderr, '');
+  });
+  for (const [signal, code] of SIGNALS) {
+    await t.test(signal, () => stopAtFirstOutput(signal, code, ['--jobs', '4', large, large, large, large], 'xbrl', 32));
+  }
 });

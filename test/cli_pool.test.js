@@ -181,3 +181,58 @@ test('the end of a run waits for standard output\'s pending writes, full buffer 
     });
   }
 });
+
+// A stand-in worker that writes its output to fd 3 when told it is its
+// turn, keeping it until then, and one way to lose it: "quit" ends the
+// worker just after it has answered its batch, before that batch's turn.
+const KEEPING = `
+const fs = require('node:fs');
+const { serve, sendSync } = require(${JSON.stringify(path.join(__dirname, '..', 'bin', 'lib', 'frames.js'))});
+sendSync(1, { ready: true });
+const kept = new Map();
+const turns = new Set();
+serve((m) => {
+  if (m.write !== undefined) {
+    if (!kept.has(m.write)) return void turns.add(m.write);
+    fs.writeSync(3, kept.get(m.write));
+    return { wrote: m.write };
+  }
+  const text = m.tasks.map((t) => t.file + '\\n').join('');
+  setTimeout(() => {
+    if (!m.hold) return sendSync(1, { id: m.id, result: { text } });
+    if (turns.has(m.id)) {
+      fs.writeSync(3, text);
+      return sendSync(1, { id: m.id, result: { text: null }, written: true });
+    }
+    kept.set(m.id, text);
+    sendSync(1, { id: m.id, result: { text: null }, kept: true });
+    if (m.tasks.some((t) => t.file === 'quit')) setTimeout(() => process.exit(4), 10);
+  }, Math.max(...m.tasks.map((t) => t.ms)));
+});`;
+
+test('workers that write their own output: in order, and nothing lost with a worker', async (t) => {
+  const keeping = path.join(dir, 'keeping.js');
+  fs.writeFileSync(keeping, KEEPING);
+  const cases = [
+    ['all kept', Array.from({ length: 40 }, (_, i) => ({ file: `f${i}`, ms: (i * 7) % 5 }))],
+    ['a worker gone while its batch waits for its turn', [{ file: 'slow', ms: 150 }, { file: 'quit', ms: 1 }, { file: 'g', ms: 1 }, { file: 'h', ms: 1 }]],
+  ];
+  for (const [name, tasks] of cases) {
+    await t.test(name, async () => {
+      const file = path.join(dir, `out-${name.length}.txt`);
+      const fd = fs.openSync(file, 'w');
+      const pool = startPool({
+        ...common,
+        worker: keeping,
+        next: batches(tasks, 1),
+        deliver: (r) => { if (r.text !== null) fs.writeSync(fd, r.text); },
+        size: 3,
+        window: 8,
+        output: { fd, sheet: () => 'jsonl', write: (r) => fs.writeSync(fd, r.text) },
+      });
+      await pool.done;
+      fs.closeSync(fd);
+      assert.equal(fs.readFileSync(file, 'utf8'), tasks.map((x) => `${x.file}\n`).join(''));
+    });
+  }
+});

@@ -87,3 +87,29 @@ test('facts sharing a context each get its texts, in objects of their own', () =
   });
   assert.notEqual(r.facts[0].context, r.facts[40].context);
 });
+
+test('an empty text first in a record does not take the last text of the record before', () => {
+  // A context without an identifier gives each of its facts the empty
+  // entity, written first in the fact and right after the previous fact's
+  // unit.
+  const doc = `<xbrli:xbrl xmlns:xbrli="http://www.xbrl.org/2003/instance" xmlns:us-gaap="http://fasb.org/us-gaap/2024">
+    <xbrli:context id="c"><xbrli:entity></xbrli:entity><xbrli:period><xbrli:instant>2024-12-31</xbrli:instant></xbrli:period></xbrli:context>
+    <xbrli:unit id="u"><xbrli:measure>iso4217:USD</xbrli:measure></xbrli:unit>
+    <us-gaap:A contextRef="c" unitRef="u">1</us-gaap:A><us-gaap:B contextRef="c" unitRef="u">2</us-gaap:B></xbrli:xbrl>`;
+  assert.deepEqual(parseXbrl(doc).facts.map((f) => f.context.entity), ['', '']);
+});
+
+test('contextRefs of more contexts than the shared strings hold each keep their own value', () => {
+  const { parseXbrlInstance } = require('../xbrl');
+  // Many contexts, named in an order that spreads them over the table, each
+  // id also the key of its context; facts' ids and texts are all distinct.
+  const n = 3000;
+  const contexts = Array.from({ length: n }, (_, i) => `<xbrli:context id="ctx-${i}"><xbrli:entity>
+    <xbrli:identifier scheme="s">1</xbrli:identifier></xbrli:entity><xbrli:period><xbrli:forever/></xbrli:period></xbrli:context>`);
+  const ref = (k) => `ctx-${(k * 7919) % n}`;
+  const facts = Array.from({ length: 3 * n }, (_, k) => `<us-gaap:A contextRef="${ref(k)}" id="f${k}">${k}</us-gaap:A>`);
+  const r = parseXbrlInstance(`<xbrli:xbrl xmlns:xbrli="http://www.xbrl.org/2003/instance" xmlns:us-gaap="http://fasb.org/us-gaap/2024">
+    ${contexts.join('')}${facts.join('')}</xbrli:xbrl>`);
+  assert.deepEqual(r.facts.map((f) => [f.contextRef, f.id, f.text]), facts.map((_, k) => [ref(k), `f${k}`, String(k)]));
+  assert.deepEqual(Object.keys(r.contexts), Array.from({ length: n }, (_, i) => `ctx-${i}`));
+});

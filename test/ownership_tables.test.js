@@ -170,3 +170,44 @@ test('fields the entry kind does not have are ignored', () => {
     + v('transactionTimeliness', 'x') + AMOUNTS), {});
   assert.deepEqual(entry('derivativeHolding', v('transactionDate', 'x') + v('deemedExecutionDate', 'x') + v('transactionTimeliness', 'x') + AMOUNTS), {});
 });
+
+test('rows read as their tables are read give what a reading of the whole tree gives', async (t) => {
+  const edgar = require('..');
+  // The JSON entry reads the whole tree; the function reads each table's rows as they close, in a
+  // document as long as the comment makes it.
+  const long = `<!--${'x'.repeat(64 * 1024)}-->`;
+  const outcome = (run) => {
+    try {
+      return { json: run() };
+    } catch (err) {
+      return { code: err.code, message: err.message };
+    }
+  };
+  const tx = (name, n) => `<${name}>${title(`T${n}`)}${AMOUNTS}<!-- c${n} --></${name}>`;
+  const many = (n) => Array.from({ length: n }, (_, i) => tx(i % 3 ? 'nonDerivativeTransaction' : 'nonDerivativeHolding', i)).join('\n  ');
+  const cases = {
+    'an empty first table and a second with rows': `<nonDerivativeTable/><nonDerivativeTable>${many(3)}</nonDerivativeTable>`,
+    'a table before the required fields': null,
+    'both tables, kinds interleaved, with whitespace and markup between rows':
+      `<derivativeTable>\n <?pi x?> ${tx('derivativeHolding', 1)} text ${tx('derivativeTransaction', 2)}<!-- c --></derivativeTable>` +
+      `<nonDerivativeTable>${many(7)}</nonDerivativeTable>`,
+    'prefixed rows, namespaces declared on rows, attributes and rewritten text':
+      `<nonDerivativeTable xmlns:a="urn:a"><a:nonDerivativeTransaction><securityTitle><value>A &amp; B<![CDATA[ <c> ]]></value></securityTitle></a:nonDerivativeTransaction>` +
+      `<b:nonDerivativeHolding xmlns:b="urn:b" b:x="1" y="&#233;">${title('caf\u00e9 \r\n')}</b:nonDerivativeHolding><nonDerivativeTransaction/></nonDerivativeTable>`,
+    'rows that are not entries, nested entries and a leading text': `<nonDerivativeTable>lead<other>${title('x')}</other><wrap>${tx('nonDerivativeTransaction', 1)}</wrap></nonDerivativeTable>`,
+    'thousands of rows, footnotes after them': `<nonDerivativeTable>${many(3000)}</nonDerivativeTable><footnotes><footnote id="F1">after</footnote></footnotes>`,
+  };
+  const docs = Object.entries(cases).map(([name, body]) => [name, body === null
+    ? `<ownershipDocument><nonDerivativeTable>${many(5)}</nonDerivativeTable><documentType>4</documentType><periodOfReport>2024-03-01</periodOfReport>` +
+      '<issuer><issuerCik>1</issuerCik><issuerTradingSymbol>X</issuerTradingSymbol></issuer><reportingOwner><reportingOwnerId><rptOwnerCik>2</rptOwnerCik></reportingOwnerId></reportingOwner></ownershipDocument>'
+    : ownershipXml({ extra: body })]);
+  docs.push(['an XML fault after the rows wins', ownershipXml({ documentType: null, extra: `<nonDerivativeTable>${many(50)}</nonDerivativeTable><x>` })]);
+  docs.push(['a reader failure after rows were read', ownershipXml({ documentType: null, extra: `<nonDerivativeTable>${many(50)}</nonDerivativeTable>` })]);
+  for (const [name, short] of docs) {
+    const xml = long + short;
+    await t.test(name, () => {
+      const want = outcome(() => edgar.jsonOwnershipForm(Buffer.from(xml)).toString('utf8'));
+      assert.deepEqual(outcome(() => JSON.stringify(parseOwnershipForm(xml))), want);
+    });
+  }
+});

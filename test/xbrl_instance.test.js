@@ -152,6 +152,29 @@ test('fact values, lexical texts and attributes', async (t) => {
     });
   }
 
+  // Numbers written as JavaScript writes them and texts that only look
+  // alike: each keeps the text as written.
+  for (const text of ['0', '-0', '00', '-5', '10', '0.5', '-0.5', '0.50', '1.', '.5', '+5', '0.000001', '-0.000001', '0.0000001',
+    '0.0000010', '123456789012345', '1234567890123456', '12345678901234.5', '0.123456789012345', '0.1234567890123456',
+    '0.000012345678901234', '9007199254740993', '1e5', '5.0', '0.30000000000000004', '2.675', '1,000', 'INF']) {
+    await t.test(`lexical text ${JSON.stringify(text)}`, () => {
+      assert.equal(fact(`<us-gaap:Revenues contextRef="c" unitRef="usd">${text}</us-gaap:Revenues>`).text, text);
+    });
+  }
+  await t.test('lexical texts of many numbers of every length and scale', () => {
+    const texts = [];
+    for (let k = 0, x = 12345; k < 3000; k++) {
+      x = (x * 48271) % 2147483647;
+      const digits = String(x * 100000 + k).slice(0, 1 + (k % 16));
+      const point = k % 3 === 0 ? -1 : (x >> 3) % (digits.length + 6);
+      let t = point < 0 ? digits : point >= digits.length ? `0.${'0'.repeat(point - digits.length)}${digits}` : `${digits.slice(0, digits.length - point)}.${digits.slice(digits.length - point)}`;
+      if (k % 4 === 1) t = `-${t}`;
+      texts.push(t);
+    }
+    const facts = texts.map((t) => `<us-gaap:Revenues contextRef="c" unitRef="usd">${t}</us-gaap:Revenues>`).join('');
+    assert.deepEqual(parseXbrlInstance(instance(context('c') + USD + facts)).facts.map((f) => f.text), texts);
+  });
+
   await t.test('a nil fact, whatever the prefix of xsi', () => {
     const f = fact('<us-gaap:Revenues xmlns:i="http://www.w3.org/2001/XMLSchema-instance" contextRef="c" unitRef="usd" i:nil="true"/>');
     assert.deepEqual([f.nil, f.value, f.text], [true, '', '']);

@@ -156,10 +156,14 @@ async function* tasksOf(inputs, { kind, stdin }) {
   }
 }
 
-// A batch holds up to this many files named by path (fewer when there are
-// few left, so that the workers share the last ones), or archive members
-// up to this many bytes.
+// A batch holds up to BATCH_FILES files named by path (fewer when there
+// are few left, so that the workers share the last ones), or archive
+// members up to BATCH_BYTES. The first two batches per worker, made while
+// the workers start and the main thread may read some itself, are smaller;
+// later ones may hold up to GROWN_FILES, so that fewer messages (and
+// wake-ups) go between the processes.
 const BATCH_FILES = 32;
+const GROWN_FILES = 128;
 const BATCH_BYTES = 1 << 20;
 
 /**
@@ -168,11 +172,13 @@ const BATCH_BYTES = 1 << 20;
  */
 function batchesOf(source, paths, workers) {
   let left = paths;
+  let made = 0;
   return async () => {
     const batch = [];
     let bytes = 0;
+    const most = made++ < 2 * workers ? BATCH_FILES : GROWN_FILES;
     for (;;) {
-      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(BATCH_FILES, Math.ceil(left / (workers * 4))));
+      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * 4))));
       if (batch.length >= wanted || bytes >= BATCH_BYTES) break;
       const { value, done } = await source.next();
       if (done) break;

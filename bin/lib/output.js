@@ -1,16 +1,19 @@
 'use strict';
 // Where the output goes: one stream (standard output or a file), which
 // takes JSON Lines or a single CSV sheet, or a directory with one CSV file
-// per sheet. A write waits for the stream to drain once more than
-// BUFFERED_BYTES are queued, so that memory holds at most that and one
-// batch of output. (Waiting at the stream's own mark, 16 KiB, would make
-// a file written through the thread pool take one batch per round trip,
-// and the workers wait on it.)
+// per sheet. Standard output and a file are written as a descriptor,
+// synchronously, so that the worker processes can write to the same
+// descriptor in their turn. A write to a stream waits for it to drain once
+// more than BUFFERED_BYTES are queued, so that memory holds at most that
+// and one batch of output. (Waiting at the stream's own mark, 16 KiB, would
+// make a file written through the thread pool take one batch per round
+// trip, and the workers wait on it.)
 
 const fs = require('node:fs');
 const path = require('node:path');
 const { csvHeader } = require('./csv');
 const { DESCRIPTIONS } = require('./kinds');
+const { writeChunks } = require('./write-fd');
 
 const BUFFERED_BYTES = 8 << 20;
 const EMPTY = Buffer.alloc(0);
@@ -29,6 +32,7 @@ class Sink {
     this.error = null; // the first write error
     this.streams = [];
     this.draining = new Map(); // stream -> promise of its 'drain'
+    this.fd = null; // the descriptor written instead of a stream
   }
 
   watch(stream) {
@@ -41,6 +45,15 @@ class Sink {
   // returns a promise when the stream holds too much.
   put(stream, chunks) {
     if (this.error) throw this.error;
+    if (this.fd !== null) {
+      try {
+        writeChunks(this.fd, chunks);
+      } catch (err) {
+        this.error = err;
+        throw err;
+      }
+      return null;
+    }
     const data = chunks.filter((c) => c.length > 0);
     if (data.length === 0) return null;
     if (data.length > 1) stream.cork();
@@ -58,6 +71,13 @@ class Sink {
 
   // Flushes and closes what this sink opened; standard output stays open.
   async finish(stdout) {
+    if (this.fd !== null && this.closeFd) {
+      try {
+        fs.closeSync(this.fd);
+      } catch (err) {
+        this.error = this.error || err;
+      }
+    }
     for (const s of this.streams) {
       if (this.error) break;
       try {
@@ -79,14 +99,21 @@ class Sink {
 }
 
 /**
- * One stream. For CSV, the sheet is the one of `kind`, or of the first
- * document that parses; rows of another sheet are reported through
+ * One stream, or a descriptor given as { fd, close } (close: whether
+ * finish() closes it). For CSV, the sheet is the one of `kind`, or of the
+ * first document that parses; rows of another sheet are reported through
  * mismatch(file, message) instead.
  */
 class StreamSink extends Sink {
-  constructor(stream, { csv, kind, mismatch }) {
+  constructor(target, { csv, kind, mismatch }) {
     super();
-    this.stream = this.watch(stream);
+    if (typeof target.fd === 'number' && typeof target.write !== 'function') {
+      this.fd = target.fd;
+      this.closeFd = target.close;
+      this.stream = null;
+    } else {
+      this.stream = this.watch(target);
+    }
     this.csv = csv;
     this.sheet = null;
     this.mismatch = mismatch;
@@ -98,17 +125,26 @@ class StreamSink extends Sink {
     return this.put(this.stream, [csvHeader(sheet)]);
   }
 
-  write(segment) {
-    if (!this.csv) return this.put(this.stream, segment.chunks);
+  /** The sheet whose segments are written: 'jsonl', or the CSV's once chosen. */
+  get written() {
+    return this.csv ? this.sheet : 'jsonl';
+  }
+
+  // Whether a segment is written: the first chooses the CSV's sheet, one
+  // of another sheet is reported.
+  admit(segment) {
+    if (!this.csv) return true;
     if (this.sheet === null) this.choose(segment.sheet);
-    if (segment.sheet !== this.sheet) {
-      for (const file of segment.files) {
-        this.mismatch(file, `this is ${DESCRIPTIONS[segment.sheet]}, while the CSV holds the sheet of ` +
-          `${DESCRIPTIONS[this.sheet]}s (--output DIRECTORY writes every sheet)`);
-      }
-      return null;
+    if (segment.sheet === this.sheet) return true;
+    for (const file of segment.files) {
+      this.mismatch(file, `this is ${DESCRIPTIONS[segment.sheet]}, while the CSV holds the sheet of ` +
+        `${DESCRIPTIONS[this.sheet]}s (--output DIRECTORY writes every sheet)`);
     }
-    return this.put(this.stream, segment.chunks);
+    return false;
+  }
+
+  write(segment) {
+    return this.admit(segment) ? this.put(this.stream, segment.chunks) : null;
   }
 }
 

@@ -6,6 +6,13 @@
 // a slow batch at the head can pin. While the workers start (tens of
 // milliseconds each, more on a busy machine), the main thread reads batches
 // itself, when given a way to, until the first worker is ready.
+//
+// Given an output descriptor, the workers write batches' output themselves,
+// one batch at a time, in batch order: the worker of the next batch to be
+// written is told so ("write"), and writes it as soon as it has it. A batch
+// done before its turn comes back as bytes for the main thread to write,
+// unless its output is large: then its worker keeps it until told, and says
+// when it has written it ("wrote").
 
 const path = require('node:path');
 const { spawn: spawnProcess } = require('node:child_process');
@@ -30,12 +37,21 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * inline(tasks, only): the result of a batch read on the main thread until
  * a worker is ready, or null to leave the batch to a worker, which `only`
  * (no worker left) forbids (none when not given); pack(tasks): the form in
- * which a batch's tasks are sent (as they are when not given).
+ * which a batch's tasks are sent (as they are when not given); output: null,
+ * or { fd, sheet(), write(result) } to have the workers write output to fd
+ * (their fd 3): batches are sent with `hold`; the worker of the next batch
+ * to be written gets { write: id, sheet } (sheet(): the sheet whose
+ * segments are written, null while unknown, then asked after the batch's
+ * delivery) and answers the batch { id, result, written } when it wrote it,
+ * { id, result, kept } and later { wrote: id } when it kept the output
+ * until told, or { id, result } with the bytes (any of them with `error`
+ * when a write failed); write(result) writes the output of a delivered
+ * result read again after its worker was lost.
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
- * ends the run after the delivery under way.
+ * ends the run after the delivery (and write) under way.
  */
-function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null, pack = null }) {
+function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null, pack = null, output = null }) {
   let stop;
   const done = new Promise((resolve, reject) => {
     const workers = [];
@@ -43,12 +59,14 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     const ready = new Set(); // workers that have loaded the module
     const retry = []; // parts of batches whose worker was lost
     const results = new Map(); // batch id -> result, done but not delivered
+    const out = new Map(); // batch id -> batch, from sent to delivered
     let sent = 0;
     let delivered = 0;
     let exhausted = false;
     let pulling = false;
     let flushing = false;
     let finished = false;
+    let stopping = false;
 
     // Workers end with the pool, and with this process however it ends.
     const end = () => {
@@ -64,7 +82,18 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       if (err) reject(err);
       else resolve();
     }
-    stop = () => finish();
+    stop = () => {
+      stopping = true;
+      settle();
+    };
+
+    // A stopped pool ends once no worker may be writing: the next batch's
+    // worker, told to write it, finishes that first.
+    function settle() {
+      if (finished || flushing) return;
+      const head = out.get(delivered);
+      if (head === undefined || !head.hold || !head.granted) finish();
+    }
 
     // The worker with the most room; a task tried again after a loss runs
     // alone in its worker, so that it takes no other task down with it. A
@@ -86,7 +115,30 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
 
     function send(w, batch) {
       held.get(w).push(batch);
-      w.stdin.write(frame({ id: batch.tag, tasks: pack === null ? batch.tasks : pack(batch.tasks) }));
+      batch.worker = w;
+      const tasks = pack === null ? batch.tasks : pack(batch.tasks);
+      w.stdin.write(frame(batch.hold ? { id: batch.tag, tasks, hold: true } : { id: batch.tag, tasks }));
+      grant();
+    }
+
+    // Tells the worker of the next batch to be written that it may write it,
+    // as soon as the sheet to write is known (before the batch is delivered,
+    // often before it is read: the worker then writes it as it finishes).
+    function grant() {
+      const head = out.get(delivered);
+      if (stopping || head === undefined || !head.hold || head.granted || head.worker === undefined) return;
+      const sheet = output.sheet();
+      if (sheet === null && !head.delivered) return;
+      head.granted = true;
+      head.worker.stdin.write(frame({ write: head.tag, sheet }));
+    }
+
+    // Marks a batch written by its worker (err: why it could not be).
+    function wrote(batch, err) {
+      batch.hold = false;
+      batch.written = true;
+      if (batch.onWritten) batch.onWritten(err);
+      else if (err) finish(err);
     }
 
     async function fill() {
@@ -121,7 +173,8 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             return;
           }
           const id = sent++;
-          const batch = { id, tag: id, tasks };
+          const batch = { id, tag: id, tasks, hold: false };
+          out.set(id, batch);
           const to = freeWorker(false);
           const result = to === null && helping ? inline(tasks, workers.length === 0) : null;
           if (result !== null) {
@@ -129,8 +182,10 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             // Let the workers' messages in before the next one.
             await new Promise((resolve) => setImmediate(resolve));
           } else if (to !== null) {
+            batch.hold = output !== null;
             send(to, batch);
           } else {
+            batch.hold = output !== null;
             retry.unshift(batch);
           }
         }
@@ -148,34 +203,54 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
         if (--p.pending === 0) complete(p, merge(p.parts));
         return;
       }
+      if (batch.rewrite) return batch.rewrite(result);
       results.set(batch.id, result);
       flush();
+    }
+
+    // Waits for the worker that holds a delivered batch's output to write it.
+    function written(batch) {
+      return new Promise((resolve, reject) => {
+        batch.onWritten = (err) => (err ? reject(err) : resolve());
+        grant();
+      });
     }
 
     async function flush() {
       if (flushing) return;
       flushing = true;
       try {
-        while (!finished && results.has(delivered)) {
+        // Once stopped, only a batch that its worker has written is still
+        // delivered, so that the counts hold what was written.
+        while (!finished && results.has(delivered) && (!stopping || out.get(delivered).written)) {
           const result = results.get(delivered);
-          results.delete(delivered);
-          delivered += 1;
+          const batch = out.get(delivered);
+          batch.delivered = true;
           const wait = deliver(result);
+          const write = batch.hold ? written(batch) : null;
           if (wait) await wait;
+          if (write) await write;
+          results.delete(delivered);
+          out.delete(delivered);
+          delivered += 1;
+          grant();
         }
       } catch (err) {
         finish(err);
       } finally {
         flushing = false;
       }
-      if (exhausted && delivered === sent) finish();
+      if (stopping) settle();
+      else if (exhausted && delivered === sent) finish();
       else fill();
     }
 
     let unstartable = false; // no worker process can be started here
     function spawn() {
       if (finished || unstartable) return;
-      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio: ['pipe', 'pipe', 'inherit'] });
+      const stdio = ['pipe', 'pipe', 'inherit'];
+      if (output !== null) stdio.push(output.fd);
+      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio });
       workers.push(w);
       held.set(w, []);
       const reader = new FrameReader();
@@ -188,9 +263,17 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             fill();
             continue;
           }
+          const error = msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code });
+          if (msg.wrote !== undefined) {
+            wrote(out.get(msg.wrote), error);
+            if (stopping) flush();
+            continue;
+          }
           const list = held.get(w);
           const batch = list.find((b) => b.tag === msg.id);
           list.splice(list.indexOf(batch), 1);
+          if (msg.written) wrote(batch, error);
+          else if (!msg.kept) batch.hold = false; // its bytes came with it
           complete(batch, msg.result);
           fill();
         }
@@ -221,11 +304,25 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     let retries = 0;
     function lost(w, err) {
       if (finished || !held.has(w)) return;
+      if (stopping) return finish();
       const batches = held.get(w);
       held.delete(w);
       ready.delete(w);
       workers.splice(workers.indexOf(w), 1);
       const error = { code: 'WorkerFailed', message: err && err.message ? err.message : String(err) };
+      // The output it kept of batches it had answered is read again, by a
+      // worker that sends it back: a delivered batch's is written here.
+      for (const b of out.values()) {
+        if (b.worker !== w || !b.hold) continue;
+        b.hold = false;
+        if (batches.includes(b)) continue; // not answered: tried again below
+        if (b.delivered) {
+          retry.push({ tag: `r${retries++}`, tasks: b.tasks, rewrite: (result) => { output.write(result); b.onWritten(); } });
+        } else {
+          results.delete(b.id);
+          retry.push({ tag: `r${retries++}`, id: b.id, tasks: b.tasks });
+        }
+      }
       for (const b of batches) {
         if (b.tasks.length === 1) {
           complete(b, failed(b.tasks, error));

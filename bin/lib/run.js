@@ -3,6 +3,7 @@
 // there is a single input), output in input order, summary, exit code.
 
 const fs = require('node:fs');
+const tty = require('node:tty');
 const { parseArgs, UsageError, USAGE } = require('./args');
 const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask } = require('./inputs');
 const { parseFile } = require('./parse-file');
@@ -26,15 +27,18 @@ function openSink(opts, io, mismatch) {
     }
     return new DirectorySink(opts.output, { kind: opts.kind });
   }
-  let stream = io.stdout;
+  // Standard output is written as its descriptor when there is one: its
+  // stream, once made, would set a pipe non-blocking for every process
+  // that shares it, the workers included.
+  let target = io.stdoutFd === undefined ? io.stdout : { fd: io.stdoutFd, close: false };
   if (opts.output !== null) {
     try {
-      stream = fs.createWriteStream(null, { fd: fs.openSync(opts.output, 'w') });
+      target = { fd: fs.openSync(opts.output, 'w'), close: true };
     } catch (err) {
       throw new UsageError(`cannot write ${opts.output}: ${err.message}`);
     }
   }
-  return new StreamSink(stream, { csv: opts.csv, kind: opts.kind, mismatch });
+  return new StreamSink(target, { csv: opts.csv, kind: opts.kind, mismatch });
 }
 
 // While no worker is ready, the main thread reads a batch itself only when
@@ -64,8 +68,9 @@ function plural(n, word) {
 }
 
 /**
- * Runs edgar-xml with the arguments argv; io = { stdin, stdout, stderr }.
- * Resolves to the exit code.
+ * Runs edgar-xml with the arguments argv; io = { stdin, stdout, stderr,
+ * stdoutFd? } (stdoutFd: standard output's descriptor, written instead of
+ * the stream where given). Resolves to the exit code.
  */
 async function run(argv, io) {
   const started = process.hrtime.bigint();
@@ -117,6 +122,11 @@ async function run(argv, io) {
     if (progress) progress.update(stats);
     const waits = [];
     for (const segment of result.segments) {
+      // A worker that kept its output writes it once this returns.
+      if (segment.chunks === null) {
+        sink.admit(segment);
+        continue;
+      }
       const w = sink.write(segment);
       if (w && !waits.includes(w)) waits.push(w);
     }
@@ -158,6 +168,11 @@ async function run(argv, io) {
         window: Math.max(16, size * 4),
         args: [format],
         pack: packTasks,
+        output: sink.fd === null ? null : {
+          fd: sink.fd,
+          sheet: () => sink.written,
+          write: (result) => result.segments.forEach((s) => s.sheet === sink.written && sink.put(null, s.chunks)),
+        },
         inline: (tasks, only) => (only || inlineBytes(tasks) <= INLINE_BYTES ? runBatch(tasks, format) : null),
       });
       const inputs = expandPaths(opts.paths);
@@ -176,7 +191,7 @@ async function run(argv, io) {
   }
   for (const [name, h] of handlers) process.off(name, h);
   if (progress) progress.stop();
-  await sink.finish(io.stdout);
+  await sink.finish(io.stdoutFd === undefined ? io.stdout : null);
   fatal = fatal || sink.error;
 
   const seconds = Number(process.hrtime.bigint() - started) / 1e9;
@@ -200,7 +215,7 @@ async function run(argv, io) {
 function singleResult(parsed, format, opts, io) {
   const [first] = parsed.records;
   if (format === 'jsonl' && !opts.jsonl && parsed.records.length === 1 && first.document === undefined) {
-    const pretty = opts.output === null && Boolean(io.stdout.isTTY);
+    const pretty = opts.output === null && (io.stdoutFd === undefined ? Boolean(io.stdout.isTTY) : tty.isatty(io.stdoutFd));
     let chunks = [];
     if (first.json !== undefined) chunks = pretty ? [JSON.stringify(JSON.parse(first.json.toString()), null, 2), '\n'] : [first.json, '\n'];
     else if (!first.error) chunks = [JSON.stringify(first.result, null, pretty ? 2 : 0) + '\n'];

@@ -39,10 +39,10 @@ xml::Outcome<OwnershipDocument> read_ownership_document(const xml::Node& root) {
   if (!owners.ok()) return xml::not_found_error("reportingOwner");
   doc.reporting_owners = std::move(owners.value());
 
-  if (const xml::Node* t = xml::child_element(root, "nonDerivativeTable")) {
+  if (const xml::Node* t = xml::child_element(root, kNonDerivativeTable)) {
     doc.non_derivative_table = read_non_derivative_table(*t);
   }
-  if (const xml::Node* t = xml::child_element(root, "derivativeTable")) {
+  if (const xml::Node* t = xml::child_element(root, kDerivativeTable)) {
     doc.derivative_table = read_derivative_table(*t);
   }
   doc.footnotes = read_footnotes(root);

@@ -75,6 +75,10 @@ struct OwnershipDocument {
   }
 };
 
+// The children of the root that hold the two tables.
+inline constexpr std::string_view kNonDerivativeTable = "nonDerivativeTable";
+inline constexpr std::string_view kDerivativeTable = "derivativeTable";
+
 // Reads in a fixed order and stops at the first failure, so that order
 // decides the message when several required parts are missing.
 xml::Outcome<OwnershipDocument> read_ownership_document(const xml::Node& root);

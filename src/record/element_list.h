@@ -13,6 +13,10 @@
 
 namespace edgar::record {
 
+// A list's elements written out while the document was read, ahead of the
+// record that holds them; the converter defines it.
+struct WrittenRows;
+
 template <class T>
 class ElementList {
  public:
@@ -20,6 +24,14 @@ class ElementList {
 
   ElementList() = default;
   ElementList(const xml::Node& parent, std::string_view name, Reader read) : parent_(&parent), name_(name), read_(read) {}
+
+  // Whether element is one of the list's, and its record.
+  bool holds(const xml::Node& element) const { return xml::is_element_named(element, name_); }
+  T read(const xml::Node& element) const { return read_(element); }
+  // The elements, written while the document was read, stand for those of
+  // the tree, which holds none of them then.
+  void stand_in(WrittenRows* rows) { written_ = rows; }
+  WrittenRows* written() const { return written_; }
 
   class iterator {
    public:
@@ -51,6 +63,7 @@ class ElementList {
   const xml::Node* parent_ = nullptr;
   std::string_view name_;
   Reader read_ = nullptr;
+  WrittenRows* written_ = nullptr;
 };
 
 // The list fields of a record: records held, or read as they are written.

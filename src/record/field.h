@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string_view>
 #include <tuple>
 
 namespace edgar::record {
@@ -23,6 +24,24 @@ template <class Record, class Member>
 constexpr Field<Record, Member> field(const char* name, Member Record::*member) {
   return {name, member};
 }
+
+// A text that seldom recurs within one result (a fact's id, its lexical
+// text): the converter makes it without looking for an equal string made
+// earlier in the call, a lookup that would miss and push out texts that do
+// recur. Everywhere else it is a text like any other.
+struct UniqueText : std::string_view {
+  UniqueText() = default;
+  UniqueText(std::string_view s) : std::string_view(s) {}
+};
+
+// A text whose values recur through a result, more of them than the
+// converter's small table of shared strings keeps (a fact's contextRef, the
+// id of the context it names): each value becomes one string for the whole
+// call.
+struct RecurringText : std::string_view {
+  RecurringText() = default;
+  RecurringText(std::string_view s) : std::string_view(s) {}
+};
 
 // A record is a struct with `static constexpr auto fields()` returning a
 // tuple of Field.

@@ -99,10 +99,13 @@ InstanceFact read_item(const xml::Node& e, std::string_view context_ref) {
       }
       continue;
     }
+    if (name == "id") {
+      if (!f.id) f.id = a.value();
+      continue;
+    }
     std::optional<std::string_view>* into = name == "unitRef"     ? &f.unit_ref
                                             : name == "decimals"  ? &f.decimals
                                             : name == "precision" ? &f.precision
-                                            : name == "id"        ? &f.id
                                                                   : nullptr;
     if (into != nullptr && !*into) *into = a.value();
   }

@@ -69,7 +69,7 @@ struct Entity {
 };
 
 struct InstanceContext {
-  std::string_view id;
+  record::RecurringText id;
   Entity entity;
   InstancePeriod period;
   std::vector<DimensionMember> dimensions;  // segment first, then scenario
@@ -132,14 +132,14 @@ struct InstanceFact {
   std::string_view concept_name;
   std::string_view prefix;
   std::string_view ns;
-  std::string_view context_ref;
+  record::RecurringText context_ref;
   std::optional<std::string_view> unit_ref;
   std::optional<std::string_view> decimals;
   std::optional<std::string_view> precision;
-  std::optional<std::string_view> id;
+  std::optional<record::UniqueText> id;
   bool nil = false;
-  xml::TypedValue value;  // typed from text, as parseXbrl types a fact
-  std::string_view text;  // the element's text, trimmed; empty when it has none
+  xml::TypedValue value;    // typed from text, as parseXbrl types a fact
+  record::UniqueText text;  // the element's text, trimmed; empty when it has none
   std::optional<std::int32_t> tuple;     // index of the enclosing tuple
   std::optional<std::int32_t> position;  // among the tuple's child elements
 

@@ -135,6 +135,27 @@ class RootChildReader {
 // anywhere makes the result a failure, whatever the reader saw before it.
 ParseResult parse_document(std::string_view text, RootChildReader& reader);
 
+// Takes the child elements (the rows) of chosen children of the root as
+// each closes, and releases their nodes; the rest of the tree is kept
+// whole. A streamed child keeps no child element: every one is a row, and
+// only a leading text can remain its first child. Views stay valid as long
+// as the returned document.
+class RowReader {
+ public:
+  // Asked when each child of the root opens (its name, namespace and
+  // attributes known): whether its rows are streamed.
+  virtual bool streams_rows(const Node& child) = 0;
+  // parent is the streamed child, open; row's subtree is complete.
+  virtual void read_row(const Node& parent, const Node& row) = 0;
+
+ protected:
+  ~RowReader() = default;
+};
+
+// Parses the whole text, handing the rows of the children that reader
+// streams to it as they close.
+ParseResult parse_document(std::string_view text, RowReader& reader);
+
 class TextSource;
 
 // The same, reading the text from source a window at a time: the text

@@ -61,6 +61,7 @@ constexpr std::size_t kMaxNamespaces = 0x10000;
 // system after each call and faulted in again by the next.
 constexpr std::size_t kFirstBlock = 4 * 1024;
 constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
+constexpr std::size_t kLargestRowsBlock = 1024 * 1024;
 // A child of the root that runs into the window's end is parsed again on a
 // window this many times the text from its boundary: a child far larger
 // than the window is parsed about 4/3 times in all.
@@ -115,6 +116,9 @@ class Parser {
  public:
   Parser(std::string_view text, Document& doc, Nodes nodes, RootChildReader* reader)
       : text_(text), begin_(text.data()), end_(text.data() + text.size()), doc_(doc), nodes_(nodes), reader_(reader) {}
+  Parser(std::string_view text, Document& doc, RowReader& rows) : Parser(text, doc, Nodes::observable, nullptr) {
+    row_reader_ = &rows;
+  }
   Parser(Window& window, Document& doc, RootChildReader& reader)
       : Parser(std::string_view(window.begin(), static_cast<std::size_t>(window.end() - window.begin())), doc,
                Nodes::observable, &reader) {
@@ -252,10 +256,22 @@ class Parser {
   }
   void release_child() {
     keep_every_node_ = nodes_ == Nodes::all;
-    doc_.arena_.rewind(child_mark_.arena);
-    next_nodes_ = child_mark_.next_nodes;
-    nodes_left_ = child_mark_.nodes_left;
-    node_count_ = child_mark_.node_count;
+    release(child_mark_);
+  }
+  // Rows: a child of a streamed child of the root is about to be made / has
+  // closed. A released row leaves its element's later children unlinked:
+  // last_child_ stands at a node outside the tree, so that nothing read
+  // after it becomes the element's first child.
+  void mark_row() {
+    row_mark_ = NodeMark{doc_.arena_.mark(), next_nodes_, nodes_left_, node_count_};
+    row_prev_ = last_child_;
+  }
+  void hand_row(Node& row) {
+    row_reader_->read_row(*parent_, row);
+    release(row_mark_);
+    (row_prev_ != nullptr ? row_prev_->next_sibling_ : parent_->first_child_) = nullptr;
+    released_row_.next_sibling_ = nullptr;
+    last_child_ = &released_row_;
   }
   // Every text is shorter than the document, which run() has checked fits
   // a 32-bit length.
@@ -396,7 +412,8 @@ class Parser {
   // The ElementInfo of a tag with attributes or declarations, which keeps
   // them in the tree; null when a limit is reached.
   const ElementInfo* keep_info(const ElementInfo* ns);
-  Node* element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child);
+  // root_child / row: the element is handed to the reader when it closes.
+  Node* element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child, bool row);
   bool parse_first_text(const char* p, std::string_view qname);
   // Whether a CDATA section starts at the '<' at p.
   bool cdata_at(const char* p) const { return end_ - p > 1 && p[1] == '!' && starts_with(p, end_, kCdataOpen); }
@@ -510,6 +527,14 @@ class Parser {
     std::uint64_t node_count;
   };
   NodeMark child_mark_{};
+  void release(const NodeMark& m);
+  // Rows: the reader, whether the open child of the root streams its rows,
+  // where the open row began and the node it follows.
+  RowReader* row_reader_ = nullptr;
+  bool rows_ = false;
+  NodeMark row_mark_{};
+  Node* row_prev_ = nullptr;
+  Node released_row_;
   // Every node is asked for, or the reader asked for the open root child's.
   bool keep_every_node_ = false;
   // Read in windows: the state before the open child of the root.
@@ -626,6 +651,13 @@ const char* Parser::scan_qname_slow(const char* p, std::string_view& prefix, std
   return e;
 }
 
+void Parser::release(const NodeMark& m) {
+  doc_.arena_.rewind(m.arena);
+  next_nodes_ = m.next_nodes;
+  nodes_left_ = m.nodes_left;
+  node_count_ = m.node_count;
+}
+
 bool Parser::refill_nodes() {
   // At most kMaxNodes - 1 nodes are ever handed out.
   std::uint64_t room = kMaxNodes - 1 - node_count_;
@@ -678,10 +710,13 @@ bool Parser::run() {
     // Nodes keep 32-bit lengths. A JavaScript string never comes near this.
     if (text_.size() > kMaxText) return fail("the document is larger than 4 GiB");
     // The tree of a filing takes about four times the text; one block that
-    // size spares the allocator most growth steps. A streamed document
-    // holds one child of the root at a time and starts small.
+    // size spares the allocator most growth steps, up to a smaller bound
+    // when rows are released, which leave a tree far smaller than the text.
+    // A streamed document holds one child of the root at a time and starts
+    // small.
     if (reader_ == nullptr) {
-      doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, kLargestFirstBlock));
+      std::size_t largest = row_reader_ != nullptr ? kLargestRowsBlock : kLargestFirstBlock;
+      doc_.arena_.size_next_block(std::clamp<std::size_t>(text_.size() * 4, kFirstBlock, largest));
     }
   }
   // Before the root element (and after it, where the window holds the rest
@@ -1042,11 +1077,14 @@ bool Parser::parse_start_tag() {
     return false;
   }
   bool root_child = reader_ != nullptr && depth_ == 1;
-  Node* n = element_of_tag(qname, prefix, name_at, root_child);
+  bool row = rows_ && depth_ == 2;
+  Node* n = element_of_tag(qname, prefix, name_at, root_child, row);
   if (n == nullptr) return false;
+  if (row_reader_ != nullptr && depth_ == 1) rows_ = row_reader_->streams_rows(*n) && !empty;
   if (empty) {
     if (bindings_.size() > base) pop_bindings(base);
     if (root_child) hand_over(*n);
+    if (row) hand_row(*n);
     p_ = p;
     return true;
   }
@@ -1060,7 +1098,8 @@ bool Parser::parse_start_tag() {
 // The element of the tag just read, the namespaces of its name and its
 // attributes resolved and the attribute names checked for duplicates; null
 // on a failure.
-EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child) {
+EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_view prefix, const char* name_at, bool root_child,
+                                            bool row) {
   const ElementInfo* ns = nullptr;
   if (is_xmlns(prefix)) {
     fail_at(name_at, "the 'xmlns' prefix is used at ", ", but it must not be");
@@ -1080,10 +1119,13 @@ EDGAR_XML_STEP Node* Parser::element_of_tag(std::string_view qname, std::string_
     if (attr_maybe_duplicate_ && !check_duplicates()) return nullptr;
     // Read in windows, the child's mark was set at its boundary.
     if (root_child && window_ == nullptr) mark_root_child();
+    if (row) mark_row();
     info = keep_info(ns);
     if (info == nullptr) return nullptr;
   } else if (root_child && window_ == nullptr) {
     mark_root_child();
+  } else if (row) {
+    mark_row();
   }
   Node* n = new_element(qname, prefix, info);
   if (n == nullptr) return nullptr;
@@ -1399,6 +1441,13 @@ EDGAR_XML_STEP bool Parser::close_element(const char* p) {
   parent_ = open_[--depth_];
   p_ = p + 1;
   if (reader_ != nullptr && depth_ == 1) hand_over(*closed);
+  if (rows_ && depth_ <= 2) {
+    if (depth_ == 2) {
+      hand_row(*closed);
+    } else {
+      rows_ = false;
+    }
+  }
   return true;
 }
 
@@ -1513,9 +1562,10 @@ void Parser::pop_bindings(std::size_t base) {
 
 namespace {
 
-ParseResult parse(std::string_view text, Nodes nodes, RootChildReader* reader) {
+template <class... Reader>
+ParseResult parse(std::string_view text, Reader&&... reader) {
   ParseResult result;
-  Parser parser(text, result.document, nodes, reader);
+  Parser parser(text, result.document, reader...);
   if (parser.run()) {
     result.ok = true;
   } else {
@@ -1532,6 +1582,8 @@ ParseResult parse_document(std::string_view text, Nodes nodes) { return parse(te
 ParseResult parse_document(std::string_view text, RootChildReader& reader) {
   return parse(text, Nodes::observable, &reader);
 }
+
+ParseResult parse_document(std::string_view text, RowReader& rows) { return parse(text, rows); }
 
 ParseResult parse_document(TextSource& source, RootChildReader& reader, std::size_t window_size) {
   Window window(source, window_size);
