@@ -138,14 +138,14 @@ constexpr const char* kFactory = R"js((function (types) {
     return o;
   };
   // The first record of a type and mask compiles its literal, a function
-  // named after both (r<type>_<mask>) so that profiles tell them apart. Kept out of
-  // the readers below, which the optimizing compiler inlines into every
-  // caller: they stay a lookup and a call.
+  // named after both (r<type>_<mask>) so that profiles tell them apart.
+  // Kept out of the readers below, which the optimizing compiler inlines
+  // into every caller: they stay a lookup and a call.
   const first = (t, m, shapes, n, c) => {
     let made;
     try {
-      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', '"use strict";return function r'+t+'_'+m+'(n,c){return ' + literal(t, m, 1) + '};')(
-        R, T, V, L, S, N, B, I);
+      const src = '"use strict";return function r' + t + '_' + m + '(n,c){return ' + literal(t, m, 1) + '};';
+      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', src)(R, T, V, L, S, N, B, I);
     } catch {
       return slowly(t, m)(n, c);
     }
