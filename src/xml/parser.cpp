@@ -233,7 +233,7 @@ class Parser {
   const char* scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
-  Node* new_node(NodeType type) {
+  EDGAR_XML_STEP Node* new_node(NodeType type) {
     Node* n = take_node(type);
     if (n == nullptr) return nullptr;
     (last_child_ != nullptr ? last_child_->next_sibling_ : parent_->first_child_) = n;
@@ -1255,15 +1255,17 @@ bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
 // anything else is taken from the arena.
 const ElementInfo* Parser::keep_info(const ElementInfo* ns) {
   const Attribute* attributes = nullptr;
+  ElementInfo* info = nullptr;
   if (!attrs_.empty()) {
     attribute_total_ += attrs_.size();
     if (attribute_total_ > kMaxAttributes || attrs_.size() > kMaxAttributesPerElement) {
       fail("more than 2^32 attributes were parsed");
       return nullptr;
     }
-    attributes = attrs_.keep(doc_.arena_);
+    attributes = attrs_.keep(doc_.arena_, info);
+  } else {
+    info = doc_.arena_.make_array<ElementInfo>(1);
   }
-  auto* info = doc_.arena_.make_array<ElementInfo>(1);
   new (info) ElementInfo();
   if (ns != nullptr) info->ns = ns->ns;
   info->attributes = attributes;
