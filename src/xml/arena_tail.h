@@ -7,7 +7,6 @@
 #pragma once
 
 #include <algorithm>
-#include <cassert>
 #include <cstddef>
 #include <cstring>
 #include <span>
@@ -39,11 +38,17 @@ class ArenaTail {
   bool empty() const { return size_ == 0; }
   T& operator[](std::size_t i) { return data_[i]; }
   std::span<T> items() { return std::span<T>(data_, size_); }
-  // Allocates the list in the arena; not for an empty list.
-  T* keep(Arena& arena) {
-    T* out = arena.make_array<T>(size_);
+  // Allocates the list in the arena with room for one Tail record right
+  // after it (one allocation for both); not for an empty list.
+  template <class Tail>
+  T* keep(Arena& arena, Tail*& tail) {
+    static_assert(alignof(Tail) <= alignof(T) && sizeof(T) % alignof(Tail) == 0);
+    auto* out = static_cast<T*>(arena.allocate(size_ * sizeof(T) + sizeof(Tail), alignof(T)));
+    tail = reinterpret_cast<Tail*>(out + size_);
+    // Elsewhere when the list was spilled to its buffer, or when the block
+    // had room for the list but not for the tail (the old block stays
+    // allocated, so the list is still there to copy).
     if (out != data_) {
-      assert(data_ == spill_.data());
       std::memcpy(static_cast<void*>(out), data_, size_ * sizeof(T));
     }
     return out;

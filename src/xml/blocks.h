@@ -193,8 +193,8 @@ inline const char* indentation_end(const char* p, const char* end) {
       [](unsigned char c) { return c != ' ' && c != '\n' && c != '\t'; });
 }
 
-// Whether the n bytes at a and at b are equal: eight (or four) at a time,
-// the last ones loaded again where they overlap; no byte outside either
+// Whether the n bytes at a and at b are equal: sixteen, eight or four at a
+// time, the last ones loaded again where they overlap; no byte outside either
 // range is read.
 inline bool equal(const char* a, const char* b, std::size_t n) {
   auto load8 = [](const char* p) {
@@ -215,8 +215,12 @@ inline bool equal(const char* a, const char* b, std::size_t n) {
     for (std::size_t i = 0; i < n; ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
     return diff == 0;
   }
-  std::uint64_t diff = load8(a + n - 8) ^ load8(b + n - 8);
-  for (std::size_t i = 0; i + 8 < n && diff == 0; i += 8) diff = load8(a + i) ^ load8(b + i);
+  auto diff16 = [&](std::size_t i) { return (load8(a + i) ^ load8(b + i)) | (load8(a + i + 8) ^ load8(b + i + 8)); };
+  if (n < 16) return ((load8(a) ^ load8(b)) | (load8(a + n - 8) ^ load8(b + n - 8))) == 0;
+  // Long names (XBRL concepts run to 40 bytes and more): sixteen bytes a
+  // step, the last sixteen overlapping.
+  std::uint64_t diff = diff16(n - 16);
+  for (std::size_t i = 0; i + 16 < n && diff == 0; i += 16) diff = diff16(i);
   return diff == 0;
 }
 

@@ -73,6 +73,14 @@ bool is_xmlns(std::string_view s) {
   return s.size() == kXmlns.size() && std::memcmp(s.data(), kXmlns.data(), kXmlns.size()) == 0;
 }
 
+// Whether the attribute name [at, end) is xmlns or xmlns:*, a namespace
+// declaration: tested on the name's bytes alone, which keeps its prefix and
+// local part out of memory.
+bool is_declaration(const char* at, const char* end) {
+  return end - at >= static_cast<std::ptrdiff_t>(kXmlns.size()) && std::memcmp(at, kXmlns.data(), kXmlns.size()) == 0 &&
+         (end - at == static_cast<std::ptrdiff_t>(kXmlns.size()) || at[kXmlns.size()] == ':');
+}
+
 bool starts_with(const char* p, const char* end, std::string_view s) {
   return static_cast<std::size_t>(end - p) >= s.size() && std::memcmp(p, s.data(), s.size()) == 0;
 }
@@ -225,7 +233,7 @@ class Parser {
   const char* scan_qname_slow(const char* p, std::string_view& prefix, std::string_view& local) const;
 
   // A new node, linked as the last child of parent_.
-  Node* new_node(NodeType type) {
+  EDGAR_XML_STEP Node* new_node(NodeType type) {
     Node* n = take_node(type);
     if (n == nullptr) return nullptr;
     (last_child_ != nullptr ? last_child_->next_sibling_ : parent_->first_child_) = n;
@@ -1175,8 +1183,13 @@ bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
   };
   for (;;) {
     const char* ws = p;
-    p = skip_spaces(p, end_);
-    if (p == end_) return fail_eos();
+    // Attributes are mostly parted by one space.
+    if (end_ - p >= 2 && p[0] == ' ' && !is_space(p[1])) {
+      ++p;
+    } else {
+      p = skip_spaces(p, end_);
+      if (p == end_) return fail_eos();
+    }
     if (*p == '>') {
       ++p;
       return done();
@@ -1217,7 +1230,7 @@ bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
       p = q;
       value = rewritten;
     }
-    if (is_xmlns(prefix.empty() ? local : prefix)) {
+    if (is_declaration(at, name_end)) {
       if (!declare(prefix.empty() ? std::string_view() : local, value, at)) return false;
       continue;
     }
@@ -1231,7 +1244,8 @@ bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
     a.prefix_size_ = prefix_size;
     a.value_size_ = static_cast<std::uint32_t>(value.size());
     prefixed |= prefix_size;
-    std::uint64_t bit = std::uint64_t{1} << ((local.size() + static_cast<unsigned char>(local.back())) & 63);
+    auto local_size = static_cast<std::size_t>(name_end - local.data());
+    std::uint64_t bit = std::uint64_t{1} << ((local_size + static_cast<unsigned char>(name_end[-1])) & 63);
     clashes |= names & bit;
     names |= bit;
   }
@@ -1241,15 +1255,17 @@ bool Parser::parse_attributes(const char*& tag_end, bool& empty) {
 // anything else is taken from the arena.
 const ElementInfo* Parser::keep_info(const ElementInfo* ns) {
   const Attribute* attributes = nullptr;
+  ElementInfo* info = nullptr;
   if (!attrs_.empty()) {
     attribute_total_ += attrs_.size();
     if (attribute_total_ > kMaxAttributes || attrs_.size() > kMaxAttributesPerElement) {
       fail("more than 2^32 attributes were parsed");
       return nullptr;
     }
-    attributes = attrs_.keep(doc_.arena_);
+    attributes = attrs_.keep(doc_.arena_, info);
+  } else {
+    info = doc_.arena_.make_array<ElementInfo>(1);
   }
-  auto* info = doc_.arena_.make_array<ElementInfo>(1);
   new (info) ElementInfo();
   if (ns != nullptr) info->ns = ns->ns;
   info->attributes = attributes;
