@@ -210,7 +210,7 @@ void Converter::write_rows(record::WrittenRows& rows) {
   for (auto* piece : {&numbers_, &rows.numbers}) number_pieces_.push_back(std::exchange(*piece, {}));
   for (auto* piece : {&strings_, &rows.strings}) string_pieces_.push_back(std::exchange(*piece, {}));
   rows.count = 0;
-  last_text_ = {};
+  forget_last_text();
 }
 
 void Converter::drop_appended() {

@@ -123,13 +123,13 @@ class Converter {
   // the list's place (see ElementList::stand_in).
   template <record::Record T>
   void write_row(record::WrittenRows& rows, const T& element) {
-    last_text_ = {};
+    forget_last_text();
     numbers_.swap(rows.numbers);
     strings_.swap(rows.strings);
     write(element);
     numbers_.swap(rows.numbers);
     strings_.swap(rows.strings);
-    last_text_ = {};
+    forget_last_text();
     ++rows.count;
   }
   // Forgets what was appended, to append the list again from its start.
