@@ -43,9 +43,14 @@ function runCpp(inputs, rounds, log) {
     return null;
   }
   const bin = build();
-  const r = spawnSync(bin, [String(rounds), ...inputs.map((i) => `${i.name}=${i.path}`)], { encoding: 'utf8', maxBuffer: 1 << 24 });
-  if (r.status !== 0) throw new Error(`C++ benchmark failed:\n${r.stderr}`);
-  return r.stdout.trim().split('\n').filter(Boolean).map((l) => JSON.parse(l));
+  // A process per workload: what one parse leaves in the allocator (a
+  // raised mmap threshold after a 50 MB document, memory kept for reuse)
+  // moved both readers' later times by up to 2.5x, in opposite directions.
+  return inputs.map((i) => {
+    const r = spawnSync(bin, [String(rounds), `${i.name}=${i.path}`], { encoding: 'utf8', maxBuffer: 1 << 24 });
+    if (r.status !== 0) throw new Error(`C++ benchmark failed:\n${r.stderr}`);
+    return JSON.parse(r.stdout.trim());
+  });
 }
 
 module.exports = { runCpp };
