@@ -5,7 +5,8 @@
 
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync, execFileSync } = require('node:child_process');
+const { once } = require('node:events');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -258,6 +259,34 @@ test('a filing folder: linkbases and other XML of no known kind are skipped, not
   const named = cli([path.join(dir, 'FilingSummary.xml')]);
   assert.equal(named.code, 1);
   assert.match(named.stderr, /FilingSummary\.xml: UnknownKind: /);
+});
+
+// A FIFO is what `edgar-xml <(zcat x.gz)` names. Opening one to peek at
+// it, or reading it where a signal cannot reach, took its writer's bytes
+// or left the command waiting for ever.
+test('a FIFO is read once, as a stream, as standard input is', { skip: process.platform === 'win32' }, async (t) => {
+  const feed = await tarball([['f4.xml', FORM4], ['t.xml', TABLE]]);
+  const form4 = path.join(ROOT, 'examples', 'form4.xml');
+  const cases = [
+    ['a document, alone', FORM4, (fifo) => [fifo], (r) => assert.deepEqual(JSON.parse(r.stdout), edgar.parseOwnershipForm(FORM4))],
+    ['a document, then a file', FORM4, (fifo) => [fifo, form4],
+      (r, fifo) => assert.deepEqual(jsonLines(r.stdout).map((x) => [x.file, x.kind]), [[fifo, 'ownership'], [form4, 'ownership']])],
+    ['a gzipped tar archive', feed, (fifo) => [fifo],
+      (r, fifo) => assert.deepEqual(jsonLines(r.stdout).map((x) => [x.file, x.kind]), [[`${fifo}/f4.xml`, 'ownership'], [`${fifo}/t.xml`, '13f-table']])],
+  ];
+  for (const [name, content, args, check] of cases) {
+    await t.test(name, async () => {
+      const fifo = path.join(tempDir(), 'input');
+      execFileSync('mkfifo', [fifo]);
+      const child = spawn(process.execPath, [BIN, ...args(fifo)], { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] });
+      const out = { stdout: '', stderr: '' };
+      child.stdout.on('data', (c) => { out.stdout += c; });
+      child.stderr.on('data', (c) => { out.stderr += c; });
+      const [code] = await Promise.all([once(child, 'close'), fs.promises.writeFile(fifo, content)]);
+      assert.equal(code[0], 0, out.stderr);
+      check(out, fifo);
+    });
+  }
 });
 
 test('a file too large for a JavaScript string fails with its name', () => {
