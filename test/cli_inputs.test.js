@@ -261,6 +261,18 @@ test('a filing folder: linkbases and other XML of no known kind are skipped, not
   assert.match(named.stderr, /FilingSummary\.xml: UnknownKind: /);
 });
 
+test('names with line breaks and terminal escapes: exact in the records, escaped on standard error', async () => {
+  const dir = tempDir({ 'a.tar': await tarball([['bad\nname.xml', '<html><body>x</body></html>'], ['\x1b[31mred\x07.txt', 'notes'], ['ok\r.xml', FORM4]]) });
+  const file = path.join(dir, 'a.tar');
+  const r = cli(['--verbose', file]);
+  assert.equal(r.code, 1);
+  assert.deepEqual(jsonLines(r.stdout).map((x) => [x.file, x.kind]), [[`${file}/bad\nname.xml`, null], [`${file}/ok\r.xml`, 'ownership']]);
+  const lines = r.stderr.split('\n');
+  assert.ok(lines.includes(`${file}/bad\\nname.xml: NotXml: this is an HTML page, not XML`), r.stderr);
+  assert.ok(lines.includes(`${file}/\\x1b[31mred\\x07.txt: skipped: not a full submission`), r.stderr);
+  assert.equal(lines.length, 4, r.stderr);
+});
+
 // A FIFO is what `edgar-xml <(zcat x.gz)` names. Opening one to peek at
 // it, or reading it where a signal cannot reach, took its writer's bytes
 // or left the command waiting for ever.

@@ -63,6 +63,16 @@ function fileSize(p) {
   }
 }
 
+// Names and messages may hold line breaks and terminal escapes (an
+// archive's member can be called anything): on standard error each report
+// stays one line of plain text.
+const CONTROL = /[\x00-\x1F\x7F-\x9F]/g;
+const ESCAPES = { '\n': '\\n', '\r': '\\r', '\t': '\\t' };
+
+function printable(text) {
+  return text.replace(CONTROL, (c) => ESCAPES[c] ?? `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
+}
+
 function plural(n, word) {
   return `${n} ${word}${n === 1 ? '' : 's'}`;
 }
@@ -82,7 +92,7 @@ async function run(argv, io) {
   const report = (file, code, message) => {
     stats.failed += 1;
     if (progress) progress.clear();
-    io.stderr.write(`${file}: ${code}: ${message}\n`);
+    io.stderr.write(`${printable(`${file}: ${code}: ${message}`)}\n`);
   };
   try {
     opts = parseArgs(argv);
@@ -122,7 +132,7 @@ async function run(argv, io) {
     stats.skipped += result.skips.length;
     if (opts.verbose) {
       if (progress) progress.clear();
-      for (const s of result.skips) io.stderr.write(`${s.file}: skipped: ${s.reason}\n`);
+      for (const s of result.skips) io.stderr.write(`${printable(`${s.file}: skipped: ${s.reason}`)}\n`);
     }
     if (progress) progress.update(stats);
     const waits = [];
