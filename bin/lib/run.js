@@ -11,6 +11,8 @@ const { runBatch, failedBatch, mergeResults, addParsed, emptyResult, packTasks }
 const { startPool } = require('./pool');
 const { Progress } = require('./progress');
 const { StreamSink, DirectorySink, isDirectoryOutput } = require('./output');
+const { stringified, RESULT_TOO_LARGE } = require('./format');
+const { MAX_STRING_LENGTH } = require('node:buffer').constants;
 
 const EXIT_OK = 0;
 const EXIT_FAILED = 1;
@@ -245,8 +247,19 @@ function singleResult(parsed, format, opts, io) {
   if (format === 'jsonl' && !opts.jsonl && parsed.records.length === 1 && first.document === undefined) {
     const pretty = opts.output === null && (io.stdoutFd === undefined ? Boolean(io.stdout.isTTY) : tty.isatty(io.stdoutFd));
     let chunks = [];
-    if (first.json !== undefined) chunks = pretty ? [JSON.stringify(JSON.parse(first.json.toString()), null, 2), '\n'] : [first.json, '\n'];
-    else if (!first.error) chunks = [JSON.stringify(first.result, null, pretty ? 2 : 0) + '\n'];
+    if (first.json !== undefined) {
+      // Indented only where the text fits a string; else as it was made.
+      const text = pretty && first.json.length <= MAX_STRING_LENGTH ? stringified(JSON.parse(first.json.toString()), 2) : null;
+      chunks = [text ?? first.json, '\n'];
+    } else if (!first.error) {
+      const text = stringified(first.result, pretty ? 2 : 0);
+      if (text === null) {
+        first.error = RESULT_TOO_LARGE;
+        delete first.result;
+      } else {
+        chunks = [text, '\n'];
+      }
+    }
     const segments = chunks.length === 0 ? [] : [{ sheet: 'jsonl', chunks, files: [first.file] }];
     return addParsed(emptyResult(), parsed, format, segments);
   }
