@@ -63,12 +63,16 @@ const THIRTEEN_F = {
 
 const gzip = (text) => zlib.gzipSync(Buffer.from(text));
 
-// A tar archive of the entries ([name, content]), gzipped when asked.
+// A tar archive of the entries ([name, content], or [name, { type,
+// linkname }] for a link), gzipped when asked.
 function tarball(entries, { gzipped = true } = {}) {
   return new Promise((resolve, reject) => {
     const pack = tar.pack();
     const chunks = [];
-    for (const [name, content] of entries) pack.entry({ name }, Buffer.from(content));
+    for (const [name, content] of entries) {
+      if (typeof content === 'string' || Buffer.isBuffer(content)) pack.entry({ name }, Buffer.from(content));
+      else pack.entry({ name, ...content });
+    }
     pack.finalize();
     const out = gzipped ? pack.pipe(zlib.createGzip()) : pack;
     out.on('data', (c) => chunks.push(c));
@@ -229,6 +233,7 @@ test('files that are not XML say what they look like', async (t) => {
     ['report.xml', Buffer.from('%PDF-1.4\n%\xE2\xE3\n', 'latin1'), 'a PDF document'],
     ['index.xml', '{"directory":{"item":[]}}', 'JSON or other text'],
     ['exhibit.xml', 'begin 644 exhibit.pdf\nM)5!$1BTQ+C0*\n', 'uuencoded data'],
+    ['twice.xml.gz', gzip(gzip(FORM4)), 'gzip inside gzip'],
   ];
   for (const [file, content, looks] of cases) {
     await t.test(file, () => {
@@ -261,8 +266,9 @@ test('a filing folder: linkbases and other XML of no known kind are skipped, not
   assert.match(named.stderr, /FilingSummary\.xml: UnknownKind: /);
 });
 
-test('names with line breaks and terminal escapes: exact in the records, escaped on standard error', async () => {
-  const dir = tempDir({ 'a.tar': await tarball([['bad\nname.xml', '<html><body>x</body></html>'], ['\x1b[31mred\x07.txt', 'notes'], ['ok\r.xml', FORM4]]) });
+test('names with line breaks and terminal escapes: exact in the records, escaped on standard error; links skipped', async () => {
+  const dir = tempDir({ 'a.tar': await tarball([['bad\nname.xml', '<html><body>x</body></html>'], ['\x1b[31mred\x07.txt', 'notes'], ['ok\r.xml', FORM4],
+    ['etc.xml', { type: 'symlink', linkname: '/etc/passwd' }], ['again.xml', { type: 'link', linkname: 'ok\r.xml' }]], { gzipped: false }) });
   const file = path.join(dir, 'a.tar');
   const r = cli(['--verbose', file]);
   assert.equal(r.code, 1);
@@ -270,7 +276,9 @@ test('names with line breaks and terminal escapes: exact in the records, escaped
   const lines = r.stderr.split('\n');
   assert.ok(lines.includes(`${file}/bad\\nname.xml: NotXml: this is an HTML page, not XML`), r.stderr);
   assert.ok(lines.includes(`${file}/\\x1b[31mred\\x07.txt: skipped: not a full submission`), r.stderr);
-  assert.equal(lines.length, 4, r.stderr);
+  assert.ok(lines.includes(`${file}/etc.xml: skipped: a symbolic link, which is not followed`), r.stderr);
+  assert.ok(lines.includes(`${file}/again.xml: skipped: a hard link, which is not followed`), r.stderr);
+  assert.match(r.stderr, /edgar-xml: 5 files, 2 documents, 3 skipped, 1 failed, /);
 });
 
 // A FIFO is what `edgar-xml <(zcat x.gz)` names. Opening one to peek at

@@ -103,7 +103,8 @@ async function collect(stream, size) {
 }
 
 /**
- * The members of the archive as { name, data } or { name, tooLarge: size },
+ * The members of the archive as { name, data }, { name, tooLarge: size }
+ * or { name, link: 'symlink' | 'link' } (links are not followed),
  * in archive order; source: a file name, or { head, stream } for a stream
  * whose first bytes have been read. Throws (with the message of the tar or
  * gzip reader) on a damaged archive.
@@ -128,6 +129,7 @@ async function* members(source) {
       const { name, size, type } = entry.header;
       if (type !== 'file' && type !== 'contiguous-file') {
         entry.resume();
+        if (type === 'symlink' || type === 'link') yield { name, link: type };
         continue;
       }
       if (size > MAX_BYTES) {

@@ -146,6 +146,7 @@ async function* memberTasks(file, source, kind) {
       const name = `${file}/${m.name}`;
       const how = byFileName(m.name);
       if (m.tooLarge !== undefined) yield { file: name, error: failure(tooLarge(m.tooLarge)) };
+      else if (m.link !== undefined) yield { file: name, skip: `a ${m.link === 'link' ? 'hard' : 'symbolic'} link, which is not followed` };
       else if (how === null) yield { file: name, skip: 'not a name of the files read (.xml, .txt, .nc or their .gz forms)' };
       else if (ARCHIVE_NAME.test(m.name)) yield { file: name, skip: 'an archive inside an archive is not read' };
       else yield { file: name, data: m.data, named: false, hint: how.hint, kind };
