@@ -30,6 +30,12 @@ constexpr std::size_t kStringsPerPut = 4096;
 // V8 refuses to create a string from more UTF-8 bytes than its longest
 // string has characters, though the text may well fit as Latin-1 or UTF-16.
 constexpr std::size_t kMaxUtf8Bytes = 0x1fffffe8;
+// Unique texts of at most this many bytes are pooled: V8 copies a substring
+// that short, while a longer one would be a slice that keeps the whole pool
+// alive.
+constexpr std::size_t kPooledBytes = 12;
+// Beyond this many bytes in the pool of one tape, texts are made one by one.
+constexpr std::size_t kMostPooled = std::size_t{1} << 20;
 // JSON texts of at least this many bytes become Buffers without a copy.
 constexpr std::size_t kHandedOverBytes = std::size_t{1} << 20;
 
@@ -185,6 +191,19 @@ void Converter::string(std::string_view text, Reuse reuse) {
   strings_.push_back(v);
 }
 
+void Converter::unique_string(std::string_view text) {
+  // The same view as the last string (a fact's text after its value) takes
+  // that string.
+  bool repeat = text.data() == last_text_ && text.size() == last_size_;
+  if (!repeat && pooling_ && text.size() <= kPooledBytes && pool_.size() < kMostPooled && is_ascii(text)) {
+    number(static_cast<double>(text.size() + 1));
+    pool_.append(text);
+    return;
+  }
+  number(0);
+  string(text, Reuse::never);
+}
+
 bool Converter::sharing() {
   if (paused_ == 0) return true;
   --paused_;
@@ -217,6 +236,7 @@ void Converter::drop_appended() {
   std::free(json_.release());
   numbers_.clear();
   strings_.clear();
+  pool_.clear();
   number_pieces_.clear();
   string_pieces_.clear();
   list_ = nullptr;
@@ -298,21 +318,25 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
     put(strings_, last);
   }
   string_pieces_.clear();
-  napi_value numbers = nullptr, result = nullptr;
+  napi_value numbers = nullptr, pool = undefined, result = nullptr;
   if (st == napi_ok) st = make_numbers(numbers);
+  if (st == napi_ok && !pool_.empty()) st = napi_create_string_latin1(env_, pool_.data(), pool_.size(), &pool);
   if (list == nullptr) {
     // Copied: their memory is given back before the objects are made.
     std::vector<double>().swap(numbers_);
+    std::string().swap(pool_);
   } else {
     numbers_.clear();
+    pool_.clear();
   }
   if (st == napi_ok) {
-    // decode(numbers, ...last batch) or extend(list, count, numbers, ...last batch).
-    napi_value head[3] = {list, nullptr, numbers};
+    // decode(numbers, pool, ...last batch) or extend(list, count, numbers,
+    // pool, ...last batch).
+    napi_value head[4] = {list, nullptr, numbers, pool};
     if (list != nullptr) st = napi_create_uint32(env_, count, &head[1]);
     napi_value* first = list != nullptr ? head : head + 2;
     if (st == napi_ok) {
-      strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), first, head + 3);
+      strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), first, head + 4);
       napi_value fn = list != nullptr ? decoder.extend : decoder.decode;
       st = napi_call_function(env_, undefined, fn, strings_.size() - last, strings_.data() + last, &result);
     }

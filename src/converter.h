@@ -126,7 +126,10 @@ class Converter {
     forget_last_text();
     numbers_.swap(rows.numbers);
     strings_.swap(rows.strings);
+    // The rows are moved onto the tape in whole, out of the pool's order.
+    pooling_ = false;
     write(element);
+    pooling_ = true;
     numbers_.swap(rows.numbers);
     strings_.swap(rows.strings);
     forget_last_text();
@@ -149,6 +152,10 @@ class Converter {
   // recurring texts (a RecurringText).
   enum class Reuse : std::uint8_t { shared, never, recurring };
   void string(std::string_view text, Reuse reuse = Reuse::shared);
+  // A text that seldom recurs: a short one goes to the pool, one string for
+  // the whole tape that the decoder takes it from, which costs far less
+  // than a string made for each.
+  void unique_string(std::string_view text);
   bool fail(napi_status status, std::string message);
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
@@ -170,7 +177,7 @@ class Converter {
   void* release_context_ = nullptr;
 
   void write(std::string_view v) { string(v); }
-  void write(const record::UniqueText& v) { string(v, Reuse::never); }
+  void write(const record::UniqueText& v) { unique_string(v); }
   void write(const record::RecurringText& v) { string(v, Reuse::recurring); }
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
@@ -231,6 +238,9 @@ class Converter {
   // The tape before numbers_ and strings_, in order: rows moved in whole.
   std::vector<std::vector<double>> number_pieces_;
   std::vector<std::vector<napi_value>> string_pieces_;
+  // The short texts of "u" fields on the tape, in order.
+  std::string pool_;
+  bool pooling_ = true;
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
   napi_value list_ = nullptr;

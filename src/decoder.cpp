@@ -63,6 +63,17 @@ constexpr const char* kFactory = R"js((function (types) {
     return y === x && 1 / x !== -Infinity ? y : x;
   };
   const S = (n, c) => T(c);
+  // A text that seldom recurs: 0 then a string, or its length plus one and
+  // its characters in the call's pool of short texts, taken by substring.
+  // The texts are shorter than a sliced string can be, so each is a copy
+  // and none keeps the pool alive.
+  const U = (n, c) => {
+    const k = n[c.i++] | 0;
+    if (k === 0) return T(c);
+    const at = c.q;
+    c.q = at + k - 1;
+    return c.p.substring(at, c.q);
+  };
   const N = (n, c) => I(n[c.i++]);
   const B = (n, c) => n[c.i++] !== 0;
   // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
@@ -98,6 +109,7 @@ constexpr const char* kFactory = R"js((function (types) {
   const element = (code) => {
     if (typeof code === 'number') return 'R[' + code + ']';
     if (code === 's') return 'S';
+    if (code === 'u') return 'U';
     if (code === 'n') return 'N';
     if (code === 'b') return 'B';
     if (code === 'v') return 'V';
@@ -106,6 +118,7 @@ constexpr const char* kFactory = R"js((function (types) {
   };
   const value = (code, depth) => {
     if (code === 's') return 'T(c)';
+    if (code === 'u') return 'U(n,c)';
     if (code === 'n') return 'I(n[c.i++])';
     if (code === 'b') return 'n[c.i++]!==0';
     if (code === 'v') return 'V(n,c)';
@@ -126,7 +139,9 @@ constexpr const char* kFactory = R"js((function (types) {
     return '{' + src + '}';
   };
   const reader = (code) => {
-    if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    if (typeof code !== 'object') {
+      return code === 's' ? S : code === 'u' ? U : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    }
     const read = reader(code[0]);
     return (n, c) => L(n, c, read);
   };
@@ -145,7 +160,7 @@ constexpr const char* kFactory = R"js((function (types) {
     let made;
     try {
       const src = '"use strict";return function r' + t + '_' + m + '(n,c){return ' + literal(t, m, 1) + '};';
-      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', src)(R, T, V, L, S, N, B, I);
+      made = compile('R', 'T', 'V', 'L', 'S', 'U', 'N', 'B', 'I', src)(R, T, V, L, S, U, N, B, I);
     } catch {
       return slowly(t, m)(n, c);
     }
@@ -155,10 +170,18 @@ constexpr const char* kFactory = R"js((function (types) {
   for (let t = 0; t < count; t++) {
     const shapes = { __proto__: null };
     const masked = optionals[t] > 0;
+    // The last mask read and its function: records in a row mostly have
+    // the same fields, and comparing two numbers costs far less than a
+    // keyed lookup.
+    let lastMask = -1, lastMade = null;
     R[t] = (n, c) => {
       const m = masked ? n[c.i++] : 0;
+      if (m === lastMask) return lastMade(n, c);
       const made = shapes[m];
-      return made !== undefined ? made(n, c) : first(t, m, shapes, n, c);
+      if (made === undefined) return first(t, m, shapes, n, c);
+      lastMask = m;
+      lastMade = made;
+      return made(n, c);
     };
   }
   let batches = null, b = 0;
@@ -167,19 +190,19 @@ constexpr const char* kFactory = R"js((function (types) {
   const start = (k) => { batches = filled(k + 1); b = 0; };
   const put = (...s) => { batches[b++] = s; };
   // The last batch (the only one of most results) comes with the numbers.
-  const begin = (s) => {
+  const begin = (p, s) => {
     if (batches === null) {
       batches = [s];
     } else {
       batches[b++] = s;
     }
-    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: UNKNOWN };
+    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: UNKNOWN, p, q: 0 };
     batches = null;
     return c;
   };
-  const decode = (n, ...s) => R[0](n, begin(s));
-  const extend = (list, k, n, ...s) => {
-    const c = begin(s);
+  const decode = (n, p, ...s) => R[0](n, begin(p, s));
+  const extend = (list, k, n, p, ...s) => {
+    const c = begin(p, s);
     // Appending at the length looks the index up as a hole does.
     c.holes = holesAreSafe() ? SAFE : UNSAFE;
     for (let x = 0, at = list.length; x < k; x++, at++) {
