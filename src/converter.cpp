@@ -148,11 +148,21 @@ void Converter::string(std::string_view text, Reuse reuse) {
   last_text_ = text.data();
   last_size_ = text.size();
   napi_value v = nullptr;
+  if (reuse == Reuse::recurring && text.size() <= RecurringStrings::kMaxBytes) {
+    RecurringStrings::Place place;
+    v = recurring_.find(text, place);
+    if (v == nullptr) {
+      v = make_string(text);
+      if (v == nullptr) return;
+      recurring_.add(place, text, v);
+    }
+    strings_.push_back(v);
+    return;
+  }
   StringCache::Slot* slot = nullptr;
   bool shared = reuse == Reuse::shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
                 environment_ != nullptr && sharing();
-  bool recurring = reuse == Reuse::recurring && text.size() <= StringCache::kMaxBytes && environment_ != nullptr;
-  if (shared || recurring) {
+  if (shared) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();
@@ -160,12 +170,10 @@ void Converter::string(std::string_view text, Reuse reuse) {
     if (cache_ != nullptr) {
       v = cache_->find(text, slot);
       bool hit = v != nullptr;
-      if (shared) {
-        window_hits_ += hit;
-        if (++window_lookups_ == kShareWindow) {
-          if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
-          window_lookups_ = window_hits_ = 0;
-        }
+      window_hits_ += hit;
+      if (++window_lookups_ == kShareWindow) {
+        if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
+        window_lookups_ = window_hits_ = 0;
       }
       if (hit) {
         strings_.push_back(v);
@@ -173,22 +181,22 @@ void Converter::string(std::string_view text, Reuse reuse) {
       }
     }
   }
-  // A recurring text missed by the small table may be in the call's own.
-  auto known = reuse == Reuse::recurring ? recurring_.find(text) : recurring_.end();
-  if (known != recurring_.end()) {
-    v = known->second;
-  } else {
-    napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
-                     : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
-                                                     : create_long_string(env_, text, &v);
-    if (st != napi_ok) {
-      fail(st, "Failed to convert a text into a JavaScript string");
-      return;
-    }
-    if (reuse == Reuse::recurring && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), v);
-  }
+  v = make_string(text);
+  if (v == nullptr) return;
   if (slot != nullptr) cache_->remember(slot, text, v);
   strings_.push_back(v);
+}
+
+napi_value Converter::make_string(std::string_view text) {
+  napi_value v = nullptr;
+  napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
+                   : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
+                                                   : create_long_string(env_, text, &v);
+  if (st != napi_ok) {
+    fail(st, "Failed to convert a text into a JavaScript string");
+    return nullptr;
+  }
+  return v;
 }
 
 void Converter::unique_string(std::string_view text) {

@@ -27,7 +27,6 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "decoder.h"
@@ -36,7 +35,6 @@
 #include "record/json_writer.h"
 #include "string_cache.h"
 #include "xml/document.h"
-#include "xml/hash.h"
 #include "xml/text.h"
 
 namespace edgar::record {
@@ -148,10 +146,12 @@ class Converter {
   void number(double v) { numbers_.push_back(v); }
   // How a text may take a string made earlier in the call for equal bytes:
   // through the small shared table while it finds enough, never (a
-  // UniqueText), or through that table and then the call's own table of
-  // recurring texts (a RecurringText).
+  // UniqueText), or through the call's own table of recurring texts (a
+  // RecurringText).
   enum class Reuse : std::uint8_t { shared, never, recurring };
   void string(std::string_view text, Reuse reuse = Reuse::shared);
+  // A new string of the text; null once the conversion failed.
+  napi_value make_string(std::string_view text);
   // A text that seldom recurs: a short one goes to the pool, one string for
   // the whole tape that the decoder takes it from, which costs far less
   // than a string made for each.
@@ -251,11 +251,7 @@ class Converter {
   std::uint32_t window_lookups_ = 0;
   std::uint32_t window_hits_ = 0;
   std::uint32_t paused_ = 0;
-  // The strings of recurring texts, by their bytes, up to kMostRecurring
-  // of them.
-  static constexpr std::size_t kMostRecurring = std::size_t{1} << 16;
-  std::unordered_map<std::string_view, napi_value, xml::KeyedHash> recurring_;
-  xml::Arena recurring_texts_;  // the keys of recurring_
+  RecurringStrings recurring_;
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
   // Its start and size apart, not a string_view: storing the two halves and
