@@ -94,7 +94,7 @@ napi_value RecurringStrings::find(std::string_view text, Place& place) const {
 }
 
 void RecurringStrings::add(const Place& place, std::string_view text, napi_value value) {
-  if (count_ >= kMost) return;
+  if (count_ >= kMost || bytes_ + text.size() > kMostBytes) return;
   // Kept at most half full, so that probes stay short.
   if ((count_ + 1) * 2 > entries_.size()) {
     grow();
@@ -107,6 +107,7 @@ void RecurringStrings::add(const Place& place, std::string_view text, napi_value
   const char* bytes = text.empty() ? "" : static_cast<const char*>(std::memcpy(texts_.allocate(text.size(), 1), text.data(), text.size()));
   entries_[place.at] = Entry{place.hash, static_cast<std::uint32_t>(text.size()), bytes, value};
   ++count_;
+  bytes_ += text.size();
 }
 
 void RecurringStrings::grow() {

@@ -50,13 +50,16 @@ class StringCache {
 
 // The strings of texts that recur through one call more often than the
 // small table can keep them (the context ids that facts name), every one
-// of them up to kMost, by their bytes. A lookup looks at no more than
+// of them up to kMost of them and kMostBytes of their bytes. A lookup looks at no more than
 // kProbes places: a text that a crafted document makes collide with others
 // is simply made again, as an unshared text is, so a fast hash without a
 // key is safe here.
 class RecurringStrings {
  public:
-  static constexpr std::size_t kMaxBytes = StringCache::kMaxBytes;
+  // Context ids are often long (a period, axes and members spelt out); a
+  // text costs less to hash than to make, however long, but kept keys are
+  // limited.
+  static constexpr std::size_t kMaxBytes = 1024;
 
   // Where a text was looked for: its hash and the place it may be added.
   struct Place {
@@ -71,6 +74,7 @@ class RecurringStrings {
 
  private:
   static constexpr std::size_t kMost = std::size_t{1} << 16;
+  static constexpr std::size_t kMostBytes = std::size_t{1} << 24;
   static constexpr std::size_t kProbes = 8;
   struct Entry {
     std::uint32_t hash;
@@ -82,6 +86,7 @@ class RecurringStrings {
 
   std::vector<Entry> entries_;  // a power of two of them, or none
   std::size_t count_ = 0;
+  std::size_t bytes_ = 0;
   xml::Arena texts_;  // the entries' bytes
 };
 

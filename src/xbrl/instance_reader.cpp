@@ -3,8 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <vector>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 #include "record/owned_texts.h"
@@ -118,6 +118,37 @@ InstanceFact read_item(const xml::Node& e, std::string_view context_ref) {
 Tuple tuple_of(const xml::Node& e) {
   return Tuple{e.name(), e.prefix(), e.ns(), attribute(e, {}, "id"), std::nullopt, std::nullopt};
 }
+
+// The contexts by id, the last of each id counting: their positions in a
+// table of at least twice as many places, probed in turn from the keyed
+// hash of the id.
+class ContextIndex {
+ public:
+  explicit ContextIndex(const std::vector<InstanceContext>& contexts) : contexts_(contexts) {
+    std::size_t size = 16;
+    while (size < contexts.size() * 2) size *= 2;
+    places_.assign(size, kNone);
+    for (std::size_t i = 0; i < contexts.size(); ++i) places_[place(contexts[i].id)] = static_cast<std::uint32_t>(i);
+  }
+  const InstanceContext* find(std::string_view id) const {
+    std::uint32_t i = places_[place(id)];
+    return i == kNone ? nullptr : &contexts_[i];
+  }
+
+ private:
+  static constexpr std::uint32_t kNone = 0xffffffff;
+  // The place that holds the id, or the empty one where it would go.
+  std::size_t place(std::string_view id) const {
+    std::size_t mask = places_.size() - 1;
+    for (std::size_t at = xml::KeyedHash{}(id) & mask;; at = (at + 1) & mask) {
+      std::uint32_t i = places_[at];
+      if (i == kNone || contexts_[i].id == id) return at;
+    }
+  }
+
+  const std::vector<InstanceContext>& contexts_;
+  std::vector<std::uint32_t> places_;
+};
 
 // Which summary field a dei concept fills, or null.
 std::optional<std::string_view> DeiSummary::*dei_field(std::string_view concept_name) {
@@ -265,12 +296,13 @@ void InstanceReader::read_tuple(const xml::Node& tuple) {
 // The summary takes each dei fact's first occurrence in a context without
 // dimensions (the document's own context), or else its first occurrence.
 DeiSummary InstanceReader::summarise_dei() const {
-  std::unordered_map<std::string_view, const InstanceContext*, xml::KeyedHash> contexts;
-  for (const InstanceContext& c : record_.contexts) contexts.insert_or_assign(c.id, &c);
   DeiSummary dei, fallback;
+  if (dei_.empty()) return dei;
+  ContextIndex contexts(record_.contexts);
   for (const DeiCandidate& f : dei_) {
-    auto c = contexts.find(f.context_ref);
-    bool plain = c != contexts.end() && c->second->dimensions.empty();
+    if (dei.*f.field) continue;
+    const InstanceContext* c = contexts.find(f.context_ref);
+    bool plain = c != nullptr && c->dimensions.empty();
     DeiSummary& into = plain ? dei : fallback;
     if (!(into.*f.field)) into.*f.field = f.text;
   }
