@@ -119,24 +119,34 @@ Tuple tuple_of(const xml::Node& e) {
   return Tuple{e.name(), e.prefix(), e.ns(), attribute(e, {}, "id"), std::nullopt, std::nullopt};
 }
 
-// The contexts by id, the last of each id counting: their positions in a
-// table of at least twice as many places, probed in turn from the keyed
-// hash of the id.
+// The contexts by id, the last of each id counting. A document has few dei
+// facts, so the first lookups scan the contexts from the last; after
+// kScans of them the ids go into a table of at least twice as many places,
+// probed in turn from the keyed hash of the id.
 class ContextIndex {
  public:
-  explicit ContextIndex(const std::vector<InstanceContext>& contexts) : contexts_(contexts) {
-    std::size_t size = 16;
-    while (size < contexts.size() * 2) size *= 2;
-    places_.assign(size, kNone);
-    for (std::size_t i = 0; i < contexts.size(); ++i) places_[place(contexts[i].id)] = static_cast<std::uint32_t>(i);
-  }
-  const InstanceContext* find(std::string_view id) const {
+  explicit ContextIndex(const std::vector<InstanceContext>& contexts) : contexts_(contexts) {}
+  const InstanceContext* find(std::string_view id) {
+    if (places_.empty() && ++scans_ <= kScans) {
+      for (std::size_t i = contexts_.size(); i > 0; --i) {
+        if (contexts_[i - 1].id == id) return &contexts_[i - 1];
+      }
+      return nullptr;
+    }
+    if (places_.empty()) index();
     std::uint32_t i = places_[place(id)];
     return i == kNone ? nullptr : &contexts_[i];
   }
 
  private:
+  static constexpr std::size_t kScans = 16;
   static constexpr std::uint32_t kNone = 0xffffffff;
+  void index() {
+    std::size_t size = 16;
+    while (size < contexts_.size() * 2) size *= 2;
+    places_.assign(size, kNone);
+    for (std::size_t i = 0; i < contexts_.size(); ++i) places_[place(contexts_[i].id)] = static_cast<std::uint32_t>(i);
+  }
   // The place that holds the id, or the empty one where it would go.
   std::size_t place(std::string_view id) const {
     std::size_t mask = places_.size() - 1;
@@ -148,6 +158,7 @@ class ContextIndex {
 
   const std::vector<InstanceContext>& contexts_;
   std::vector<std::uint32_t> places_;
+  std::size_t scans_ = 0;
 };
 
 // Which summary field a dei concept fills, or null.
