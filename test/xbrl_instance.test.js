@@ -93,6 +93,13 @@ test('dimensions of segments and scenarios, explicit and typed', async (t) => {
     assert.deepEqual([n.dimensionNamespace, n.memberNamespace], ['', 'urn:default']);
   });
 
+  await t.test('a prefix declared again in one context resolves to the new URI there only', () => {
+    const member = (decl) => `<xbrldi:explicitMember ${decl} dimension="us-gaap:A">us-gaap:M</xbrldi:explicitMember>`;
+    const doc = parseXbrlInstance(instance(['c1', 'c2', 'c3'].map((id) =>
+      context(id, { segment: member(id === 'c2' ? 'xmlns:us-gaap="urn:other"' : '') })).join('')));
+    assert.deepEqual(['c1', 'c2', 'c3'].map((id) => doc.contexts[id].dimensions[0].memberNamespace), [GAAP, 'urn:other', GAAP]);
+  });
+
   await t.test('other elements in a segment, and members outside the dimensions namespace, are not dimensions', () => {
     assert.deepEqual(dims({
       segment: '<aapl:Custom>x</aapl:Custom><explicitMember dimension="us-gaap:A">us-gaap:M</explicitMember>' +
