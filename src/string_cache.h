@@ -49,11 +49,11 @@ class StringCache {
 };
 
 // The strings of texts that recur through one call more often than the
-// small table can keep them (the context ids that facts name), every one
-// of them up to kMost of them and kMostBytes of their bytes. A lookup looks at no more than
-// kProbes places: a text that a crafted document makes collide with others
-// is simply made again, as an unshared text is, so a fast hash without a
-// key is safe here.
+// small table can keep them (the context ids that facts name): all of them,
+// up to kMost texts and kMostBytes of their bytes. A lookup looks at no
+// more than kProbes places: a text that a crafted document makes collide
+// with others is simply made again, as an unshared text is, so a fast hash
+// without a key is safe here.
 class RecurringStrings {
  public:
   // Context ids are often long (a period, axes and members spelt out); a

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <vector>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "record/owned_texts.h"
 #include "xbrl/footnote_links.h"
