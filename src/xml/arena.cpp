@@ -102,9 +102,9 @@ char* Arena::new_block(std::size_t& size) {
 void* Arena::allocate_in_new_block(std::size_t bytes, std::size_t align) {
   std::size_t size = std::max(next_block_, bytes + align);
   // The block's bytes are left uninitialised: the callers construct.
-  char* data = new_block(size);
-  blocks_.emplace_back(data, size);
-  cursor_ = data;
+  Block block(new_block(size), size);
+  cursor_ = block.data;
+  blocks_.push_back(std::move(block));
   left_ = size;
   if (next_block_ < kMaxBlock) next_block_ *= 2;
   std::size_t pad = padding(cursor_, align);
