@@ -111,13 +111,13 @@ int main(int argc, char** argv) {
   }
 #if defined(__GLIBC__)
   // glibc raises its mmap and trim thresholds the first time a large mapped
-  // block is freed, up to 32 and 64 MiB, and until then hands a large
-  // freed heap back to the kernel, to be faulted in again: one reader's
-  // frees (or the reading of the files) decided how much fresh memory the
-  // other's next parse touched. Both run in the state a process that has
-  // freed one large buffer ends in.
+  // block is freed, and until then hands a large freed heap back to the
+  // kernel, to be faulted in again: one reader's frees (or the reading of
+  // the files) decided how much fresh memory the other's next parse
+  // touched. Fixed here so that both readers parse into recycled memory:
+  // blocks up to 32 MiB from the heap, which is never trimmed.
   mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-  mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+  mallopt(M_TRIM_THRESHOLD, 1024 * 1024 * 1024);
 #endif
   int rounds = std::max(1, std::atoi(argv[1]));
   for (int a = 2; a < argc; ++a) {
