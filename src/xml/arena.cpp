@@ -56,7 +56,7 @@ struct Spare {
   Spare(const Spare&) = delete;
   Spare& operator=(const Spare&) = delete;
   // An arena released after this, late in the thread's exit, frees its
-  // blocks: no block is larger than the largest size.
+  // blocks: none is larger than SIZE_MAX, so none is kept.
   ~Spare() {
     EDGAR_XML_UNPOISON(data, size);
     std::free(data);
