@@ -15,7 +15,7 @@
 // address space they share.
 
 const { sendSync, serve, Utf8 } = require('./frames');
-const { addParsed, emptyResult, unpackTasks } = require('./batch');
+const { addParsed, emptyResult, failedBatch, unpackTasks } = require('./batch');
 const { parseFile } = require('./parse-file');
 const { writeChunks } = require('./write-fd');
 
@@ -29,6 +29,8 @@ const KEEP_BYTES = 1 << 20;
 // HEAVY_MS or more, none is started until the output is written, so that a
 // turn never waits behind a large document.
 const HEAVY_MS = 4;
+// The exit code of a worker that leaves its batches to be read again.
+const EXIT_RETRY = 3;
 
 // The command handles the signals and ends its workers; a Ctrl-C at a
 // terminal reaches the whole process group.
@@ -94,6 +96,20 @@ function answer({ id, hold, result }) {
   return error === null ? { ...out, written: true } : { ...out, written: true, error };
 }
 
+// A batch whose output is too large for one frame: read again one file at
+// a time, by the worker that takes this one's place, so that only a file
+// whose own output is that large fails.
+function send(batch) {
+  try {
+    sendSync(1, answer(batch));
+  } catch (err) {
+    if (err.code !== 'FrameTooLarge') throw err;
+    if (batch.tasks.length > 1) process.exit(EXIT_RETRY);
+    const error = { code: 'OutputTooLarge', message: `its output is larger than a worker can hand over (${err.message})` };
+    sendSync(1, answer({ ...batch, result: failedBatch(batch.tasks, error, format) }));
+  }
+}
+
 function step() {
   scheduled = false;
   for (;;) {
@@ -106,7 +122,7 @@ function step() {
       // Its turn may be waiting to be read: the event loop has one turn.
       if (current.hold && !turns.has(current.id) && pause()) return;
       paused = false;
-      sendSync(1, answer(current));
+      send(current);
       current = null;
       continue;
     }
