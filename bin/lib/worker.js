@@ -1,34 +1,38 @@
 'use strict';
 // Worker process of the parse pool (`node worker.js FORMAT`): answers each
-// { id, tasks, hold? } message (tasks as batch.js packTasks() makes them)
-// with { id, result }, each segment's output already made as bytes, so that
-// the command only writes them. With `hold`, the worker may write the
-// output itself, to fd 3 (shared with the command and the other workers),
-// once { write: id, sheet } says it is the batch's turn, and only the
-// segments of that sheet: when the turn has come as the batch is done, the
-// answer says `written`; otherwise a batch with KEEP_BYTES of output or
-// more is `kept` (its segments say only their sheet) and { wrote: id }
-// follows its write, and a smaller one is answered with its bytes as
-// without `hold`. An answer or { wrote } carries `error` when a write
-// failed. Processes rather than threads of one process: threads that
-// allocate and free heaps of many megabytes contend in the kernel for the
-// address space they share.
+// { id, tasks, hold?, sheet? } message (tasks as batch.js packTasks() makes
+// them) with { id, result }. Without `hold`, each segment's output comes
+// with the answer as bytes, for the command to write. With `hold`, the
+// worker writes the output itself, to fd 3 (shared with the command and the
+// other workers), when it is the batch's turn, and only the segments of the
+// sheet written (`sheet`, or that of { write: id, sheet }): the answer says
+// `written` when the turn had come as the batch was done; otherwise the
+// output is `kept` (its segments say only their sheet), the worker goes on
+// with its next batch, and { wrote: id } follows the write. The turn is
+// that of the turn file (fd 4, turns.js), looked at between files, or one
+// the command gives with { write: id, sheet }. An answer or { wrote }
+// carries `error` when a write failed; after that the worker writes no
+// more, and passes no turn on. { stop } ends the writing: the answer
+// { stopped } comes after every { wrote }. Processes rather than threads of
+// one process: threads that allocate and free heaps of many megabytes
+// contend in the kernel for the address space they share.
 
 const { sendSync, serve, Utf8 } = require('./frames');
 const { addParsed, emptyResult, unpackTasks } = require('./batch');
 const { parseFile } = require('./parse-file');
 const { writeChunks } = require('./write-fd');
+const { turnOf, passTurn, isOpen } = require('./turns');
 
 const OUTPUT_FD = 3;
-// Each batch kept costs a round trip between processes (a tenth of a
-// millisecond to a millisecond on a busy machine) before its turn can
-// pass on: below this much output, handing the bytes over costs less.
-const KEEP_BYTES = 1 << 20;
-// While output is kept, a file is read only between turns of the event
-// loop, so that its turn is seen within one file; after a file that took
-// HEAVY_MS or more, none is started until the output is written, so that a
+const TURN_FD = 4;
+// While output is kept, the event loop gets a turn at least this often, so
+// that a stop or a turn given by message is seen; after a file that took
+// this long, none is started until the kept output is written, so that a
 // turn never waits behind a large document.
 const HEAVY_MS = 4;
+// How often a worker that waits for its turn, with nothing else to read,
+// looks at the turn file.
+const POLL_MS = 1;
 
 // The command handles the signals and ends its workers; a Ctrl-C at a
 // terminal reaches the whole process group.
@@ -43,13 +47,17 @@ try {
 sendSync(1, { ready: true });
 
 const format = process.argv[2];
+const turnFd = isOpen(TURN_FD) ? TURN_FD : null;
 const queue = []; // batches to read, in order
-const kept = new Map(); // batch id -> segments kept, not yet written
-const turns = new Map(); // batch id -> sheet to write, for batches not yet answered
+const kept = new Map(); // batch id -> segments kept, not yet written, in batch order
+const turns = new Map(); // batch id -> sheet to write, for turns given before the batch was done
+let sheet = null; // the sheet written, once known
 let current = null; // the batch being read: { id, tasks, hold, at, result }
 let scheduled = false;
-let paused = false; // the event loop has had its turn since
+let polling = null;
 let heavy = false;
+let done = false; // stopped, or a write failed
+let lastTurn = performance.now(); // when the event loop last had a turn
 
 function schedule() {
   if (scheduled) return;
@@ -57,68 +65,99 @@ function schedule() {
   setImmediate(step);
 }
 
-function pause() {
-  if (paused) return false;
-  paused = true;
-  schedule();
-  return true;
+// Whether batch id's output may be written now, and of which sheet.
+function turnFor(id) {
+  if (turns.has(id)) return turns.get(id);
+  if (turnFd !== null && sheet !== null && turnOf(turnFd) === id) return sheet;
+  return undefined;
 }
 
-function write(id, sheet) {
-  const segments = kept.get(id);
-  kept.delete(id);
+// Writes a batch's segments of the sheet and passes the turn on; the error
+// of a failed write (the turn then stays, and nothing more is written).
+function write(id, segments, written) {
+  turns.delete(id);
   try {
-    for (const s of segments) if (s.sheet === sheet) writeChunks(OUTPUT_FD, s.chunks);
+    for (const s of segments) if (s.sheet === written) writeChunks(OUTPUT_FD, s.chunks);
+    if (turnFd !== null) passTurn(turnFd, id + 1);
   } catch (err) {
+    done = true;
     return { code: err.code, message: err.message };
   }
   return null;
 }
 
+// Writes the kept output whose turn has come.
+function writeKept() {
+  for (const [id, segments] of kept) {
+    const written = turnFor(id);
+    if (written === undefined) return;
+    kept.delete(id);
+    const error = write(id, segments, written);
+    sendSync(1, error === null ? { wrote: id } : { wrote: id, error });
+    if (done) return;
+  }
+}
+
 // The answer to a batch read whole.
 function answer({ id, hold, result }) {
-  const size = result.segments.reduce((n, s) => n + new Utf8(s.chunks).size, 0);
-  const keep = hold && (turns.has(id) || size >= KEEP_BYTES);
+  const written = hold && kept.size === 0 ? turnFor(id) : undefined;
   const out = { id, result: { ...result, segments: result.segments.map((s) => ({
     sheet: s.sheet,
-    chunks: keep ? null : new Utf8(s.chunks, true),
+    chunks: hold ? null : new Utf8(s.chunks, true),
     // The documents a segment holds are named only where a CSV written
     // to one stream may turn its rows away.
     files: format === 'csv' ? s.files : [],
   })) } };
-  if (!keep) return out;
-  kept.set(id, result.segments);
-  if (!turns.has(id)) return { ...out, kept: true };
-  const error = write(id, turns.get(id));
-  turns.delete(id);
+  if (!hold) return out;
+  if (written === undefined) {
+    kept.set(id, result.segments);
+    return { ...out, kept: true };
+  }
+  const error = write(id, result.segments, written);
   return error === null ? { ...out, written: true } : { ...out, written: true, error };
 }
 
+// Reads files until the event loop is to have a turn: when there is
+// nothing to read, or kept output waits and a while has gone by.
 function step() {
   scheduled = false;
+  lastTurn = performance.now();
   for (;;) {
+    if (done) return;
+    if (kept.size > 0) writeKept();
     if (current === null) {
-      if (queue.length === 0) return;
+      if (queue.length === 0) break;
       const { id, tasks, hold } = queue.shift();
       current = { id, tasks: unpackTasks(tasks), hold: hold === true, at: 0, result: emptyResult() };
     }
     if (current.at === current.tasks.length) {
-      // Its turn may be waiting to be read: the event loop has one turn.
-      if (current.hold && !turns.has(current.id) && pause()) return;
-      paused = false;
       sendSync(1, answer(current));
       current = null;
       continue;
     }
-    if (kept.size > 0 && (heavy || pause())) return;
-    paused = false;
+    if (kept.size > 0 && (heavy || performance.now() - lastTurn >= HEAVY_MS)) {
+      if (!heavy) schedule();
+      break;
+    }
     const t0 = performance.now();
     addParsed(current.result, parseFile(current.tasks[current.at++], format), format);
     heavy = performance.now() - t0 >= HEAVY_MS;
   }
+  // Kept output waits for its turn: the turn file is looked at again soon.
+  if (kept.size > 0 && !done && turnFd !== null && polling === null) {
+    polling = setTimeout(() => {
+      polling = null;
+      schedule();
+    }, POLL_MS);
+  }
 }
 
 serve((message) => {
+  if (message.stop) {
+    done = true;
+    return { stopped: true };
+  }
+  if (message.sheet != null) sheet = message.sheet;
   if (message.write === undefined) {
     queue.push(message);
     schedule();
@@ -127,10 +166,13 @@ serve((message) => {
   const id = message.write;
   schedule();
   if (kept.has(id)) {
-    const error = write(id, message.sheet);
+    if (done) return undefined;
+    const error = write(id, kept.get(id), message.sheet);
+    kept.delete(id);
     return error === null ? { wrote: id } : { wrote: id, error };
   }
-  // A turn for a batch answered with its bytes is the command's to write.
+  // A turn for a batch still to be done; one for a batch already written
+  // (its turn came through the turn file) is passed over.
   if ((current !== null && current.id === id) || queue.some((b) => b.id === id)) turns.set(id, message.sheet);
   return undefined;
 });
