@@ -30,9 +30,15 @@ const TURN_FD = 4;
 // this long, none is started until the kept output is written, so that a
 // turn never waits behind a large document.
 const HEAVY_MS = 4;
-// How often a worker that waits for its turn, with nothing else to read,
-// looks at the turn file.
+// A worker that waits for its turn with nothing else to read looks at the
+// turn file every POLL_MS; once its batch is the next to be written, it
+// waits for the turn in sleeps of NEAR_MS, giving the event loop a turn
+// every POLL_MS: the next batch's turn should not wait for a timer.
 const POLL_MS = 1;
+const KEEP_BYTES = Number(process.env.KEEP ?? (1 << 18));
+const NEAR_MS = 0.05;
+const NEAR_BATCHES = Number(process.env.NEAR || 8);
+const nap = new Int32Array(new SharedArrayBuffer(4));
 
 // The command handles the signals and ends its workers; a Ctrl-C at a
 // terminal reaches the whole process group.
@@ -47,6 +53,10 @@ try {
 sendSync(1, { ready: true });
 
 const format = process.argv[2];
+const EV = [];
+if (process.env.GANTT) process.on('exit', () => require('fs').writeFileSync(process.env.GANTT + '.' + process.pid, JSON.stringify(EV)));
+const ST = { heavy: 0, yields: 0, empty: 0, spin: 0, step: 0, steps: 0, idleKept: 0, idleEmpty: 0, parse: 0, files: 0, first: null, last: 0 };
+if (process.env.PROF) process.on('exit', () => process.stderr.write(`worker ${process.pid}: files ${ST.files} parse ${(ST.parse).toFixed(0)} ms (${(ST.parse*1000/ST.files).toFixed(1)} us/file) span ${(ST.last-ST.first).toFixed(0)} ms step ${ST.step.toFixed(0)} (${ST.steps}) spin ${ST.spin.toFixed(0)} heavy ${ST.heavy} yields ${ST.yields} empty ${ST.empty} cpu ${JSON.stringify(process.cpuUsage())}\n`));
 const turnFd = isOpen(TURN_FD) ? TURN_FD : null;
 const queue = []; // batches to read, in order
 const kept = new Map(); // batch id -> segments kept, not yet written, in batch order
@@ -101,14 +111,15 @@ function writeKept() {
 // The answer to a batch read whole.
 function answer({ id, hold, result }) {
   const written = hold && kept.size === 0 ? turnFor(id) : undefined;
+  const keep = hold && (written !== undefined || result.segments.reduce((n, s) => n + new Utf8(s.chunks).size, 0) >= KEEP_BYTES);
   const out = { id, result: { ...result, segments: result.segments.map((s) => ({
     sheet: s.sheet,
-    chunks: hold ? null : new Utf8(s.chunks, true),
+    chunks: keep ? null : new Utf8(s.chunks, true),
     // The documents a segment holds are named only where a CSV written
     // to one stream may turn its rows away.
     files: format === 'csv' ? s.files : [],
   })) } };
-  if (!hold) return out;
+  if (!keep) return out;
   if (written === undefined) {
     kept.set(id, result.segments);
     return { ...out, kept: true };
@@ -119,14 +130,15 @@ function answer({ id, hold, result }) {
 
 // Reads files until the event loop is to have a turn: when there is
 // nothing to read, or kept output waits and a while has gone by.
-function step() {
+function step() { const a = performance.now(); try { step1(); } finally { ST.step += performance.now() - a; ST.steps++; } }
+function step1() {
   scheduled = false;
   lastTurn = performance.now();
   for (;;) {
     if (done) return;
     if (kept.size > 0) writeKept();
     if (current === null) {
-      if (queue.length === 0) break;
+      if (queue.length === 0) { if (kept.size > 0) ST.empty++; break; }
       const { id, tasks, hold } = queue.shift();
       current = { id, tasks: unpackTasks(tasks), hold: hold === true, at: 0, result: emptyResult() };
     }
@@ -135,16 +147,32 @@ function step() {
       current = null;
       continue;
     }
-    if (kept.size > 0 && (heavy || performance.now() - lastTurn >= HEAVY_MS)) {
+    if (kept.size > 0 && (heavy || performance.now() - lastTurn >= HEAVY_MS)) { if (heavy) ST.heavy++; else ST.yields++;
       if (!heavy) schedule();
       break;
     }
     const t0 = performance.now();
-    addParsed(current.result, parseFile(current.tasks[current.at++], format), format);
-    heavy = performance.now() - t0 >= HEAVY_MS;
+    EV.push(t0 + performance.timeOrigin);
+    const parsed = parseFile(current.tasks[current.at++], format);
+    addParsed(current.result, parsed, format);
+    const t1 = performance.now();
+    EV.push(t1 + performance.timeOrigin);
+    heavy = process.env.HB ? parsed.bytes >= Number(process.env.HB) : t1 - t0 >= HEAVY_MS;
+    ST.parse += t1 - t0; ST.files++; ST.first ??= t0; ST.last = t1;
+  }
+  if (kept.size === 0 || done || turnFd === null || scheduled) return;
+  const [next] = kept.keys();
+  const ahead = next - turnOf(turnFd);
+  if (sheet !== null && ahead <= NEAR_BATCHES) {
+    const until = performance.now() + POLL_MS;
+    const ts = performance.now();
+    while (turnOf(turnFd) !== next && performance.now() < until) Atomics.wait(nap, 0, 0, NEAR_MS * ahead);
+    ST.spin += performance.now() - ts;
+    schedule();
+    return;
   }
   // Kept output waits for its turn: the turn file is looked at again soon.
-  if (kept.size > 0 && !done && turnFd !== null && polling === null) {
+  if (polling === null) {
     polling = setTimeout(() => {
       polling = null;
       schedule();
