@@ -190,7 +190,7 @@ function batchesOf(source, paths, workers) {
     let bytes = 0;
     const most = made++ < 2 * workers ? BATCH_FILES : GROWN_FILES;
     for (;;) {
-      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * Number(process.env.DIV || 4)))));
+      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * 2))));
       if (batch.length >= wanted || bytes >= BATCH_BYTES) break;
       if (at === list.length) {
         const { value, done } = await source.next();

@@ -24,7 +24,6 @@ const { openTurns, passTurn } = require('./turns');
 
 const WORKER = path.join(__dirname, 'worker.js');
 const PER_WORKER = 2;
-const TR = [];
 
 // The options of this Node.js process that its workers run with too; not
 // those of a debugger, whose port one process holds.
@@ -77,14 +76,13 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
 
     // Workers end with the pool, and with this process however it ends.
     const end = () => {
-      for (const w of workers) process.env.PROF ? w.stdin.end() : w.kill('SIGKILL');
+      for (const w of workers) w.kill('SIGKILL');
     };
     process.on('exit', end);
 
     function finish(err) {
       if (finished) return;
       finished = true;
-      if (process.env.TRACE) require('fs').writeFileSync(process.env.TRACE, JSON.stringify(TR));
       end();
       process.off('exit', end);
       if (turnFd !== null) fs.closeSync(turnFd);
@@ -128,7 +126,6 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
 
     function send(w, batch) {
       held.get(w).push(batch);
-      if (process.env.TRACE) TR.push([Number(process.hrtime.bigint()/1000n), 'S', batch.tag, workers.indexOf(w), batch.tasks.length]);
       batch.worker = w;
       const tasks = pack === null ? batch.tasks : pack(batch.tasks);
       w.stdin.write(frame(batch.hold ? { id: batch.tag, tasks, hold: true, sheet: output.sheet() } : { id: batch.tag, tasks }));
@@ -286,7 +283,6 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
             flush();
             continue;
           }
-          if (process.env.TRACE) TR.push([Number(process.hrtime.bigint()/1000n), msg.wrote !== undefined ? 'W' : msg.written ? 'A' : msg.kept ? 'K' : 'B', msg.wrote ?? msg.id, workers.indexOf(w)]);
           const error = msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code });
           if (msg.wrote !== undefined) {
             wrote(out.get(msg.wrote), error);

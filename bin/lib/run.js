@@ -165,7 +165,7 @@ async function run(argv, io) {
         failed: (tasks, error) => failedBatch(tasks, error, format),
         merge: mergeResults,
         size: Math.max(1, size),
-        window: Math.max(16, size * Number(process.env.WIN || 4)),
+        window: Math.max(16, size * 4),
         args: [format],
         pack: packTasks,
         output: sink.fd === null ? null : {

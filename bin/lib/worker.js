@@ -6,16 +6,18 @@
 // worker writes the output itself, to fd 3 (shared with the command and the
 // other workers), when it is the batch's turn, and only the segments of the
 // sheet written (`sheet`, or that of { write: id, sheet }): the answer says
-// `written` when the turn had come as the batch was done; otherwise the
-// output is `kept` (its segments say only their sheet), the worker goes on
-// with its next batch, and { wrote: id } follows the write. The turn is
-// that of the turn file (fd 4, turns.js), looked at between files, or one
-// the command gives with { write: id, sheet }. An answer or { wrote }
-// carries `error` when a write failed; after that the worker writes no
-// more, and passes no turn on. { stop } ends the writing: the answer
-// { stopped } comes after every { wrote }. Processes rather than threads of
-// one process: threads that allocate and free heaps of many megabytes
-// contend in the kernel for the address space they share.
+// `written` when the turn had come as the batch was done; otherwise a batch
+// with KEEP_BYTES of output or more is `kept` (its segments say only their
+// sheet) while the worker goes on with its next batch, and { wrote: id }
+// follows its write; a smaller one is answered with its bytes as without
+// `hold`. The turn is that of the turn file (fd 4, turns.js), looked at
+// between files, or one the command gives with { write: id, sheet }. An
+// answer or { wrote } carries `error` when a write failed; the worker then
+// writes no more and passes no turn on. After { stop } it writes no more
+// either, and answers { stopped }, which comes after every { wrote }.
+// Processes rather than threads of one process: threads that allocate and
+// free heaps of many megabytes contend in the kernel for the address space
+// they share.
 
 const { sendSync, serve, Utf8 } = require('./frames');
 const { addParsed, emptyResult, unpackTasks } = require('./batch');
@@ -25,20 +27,18 @@ const { turnOf, passTurn, isOpen } = require('./turns');
 
 const OUTPUT_FD = 3;
 const TURN_FD = 4;
-// While output is kept, the event loop gets a turn at least this often, so
+// Below this much output, handing the bytes to the command costs less than
+// the turns of one more batch kept (the last, smaller batches of a run).
+const KEEP_BYTES = 256 << 10;
+// While output is kept, the event loop has a turn at least this often, so
 // that a stop or a turn given by message is seen; after a file that took
-// this long, none is started until the kept output is written, so that a
-// turn never waits behind a large document.
+// this long, a worker whose kept batch is the next to be written starts no
+// other file until it has written it, so that the turn does not wait behind
+// a large document.
 const HEAVY_MS = 4;
-// A worker that waits for its turn with nothing else to read looks at the
-// turn file every POLL_MS; once its batch is the next to be written, it
-// waits for the turn in sleeps of NEAR_MS, giving the event loop a turn
-// every POLL_MS: the next batch's turn should not wait for a timer.
+// How often a worker that waits for its turn, with nothing else to read,
+// looks at the turn file.
 const POLL_MS = 1;
-const KEEP_BYTES = Number(process.env.KEEP ?? (1 << 18));
-const NEAR_MS = 0.05;
-const NEAR_BATCHES = Number(process.env.NEAR || 8);
-const nap = new Int32Array(new SharedArrayBuffer(4));
 
 // The command handles the signals and ends its workers; a Ctrl-C at a
 // terminal reaches the whole process group.
@@ -53,10 +53,6 @@ try {
 sendSync(1, { ready: true });
 
 const format = process.argv[2];
-const EV = [];
-if (process.env.GANTT) process.on('exit', () => require('fs').writeFileSync(process.env.GANTT + '.' + process.pid, JSON.stringify(EV)));
-const ST = { heavy: 0, yields: 0, empty: 0, spin: 0, step: 0, steps: 0, idleKept: 0, idleEmpty: 0, parse: 0, files: 0, first: null, last: 0 };
-if (process.env.PROF) process.on('exit', () => process.stderr.write(`worker ${process.pid}: files ${ST.files} parse ${(ST.parse).toFixed(0)} ms (${(ST.parse*1000/ST.files).toFixed(1)} us/file) span ${(ST.last-ST.first).toFixed(0)} ms step ${ST.step.toFixed(0)} (${ST.steps}) spin ${ST.spin.toFixed(0)} heavy ${ST.heavy} yields ${ST.yields} empty ${ST.empty} cpu ${JSON.stringify(process.cpuUsage())}\n`));
 const turnFd = isOpen(TURN_FD) ? TURN_FD : null;
 const queue = []; // batches to read, in order
 const kept = new Map(); // batch id -> segments kept, not yet written, in batch order
@@ -64,10 +60,9 @@ const turns = new Map(); // batch id -> sheet to write, for turns given before t
 let sheet = null; // the sheet written, once known
 let current = null; // the batch being read: { id, tasks, hold, at, result }
 let scheduled = false;
-let polling = null;
+let polling = false;
 let heavy = false;
 let done = false; // stopped, or a write failed
-let lastTurn = performance.now(); // when the event loop last had a turn
 
 function schedule() {
   if (scheduled) return;
@@ -75,17 +70,25 @@ function schedule() {
   setImmediate(step);
 }
 
-// Whether batch id's output may be written now, and of which sheet.
+// The sheet to write of batch id if its turn has come, else undefined.
 function turnFor(id) {
   if (turns.has(id)) return turns.get(id);
   if (turnFd !== null && sheet !== null && turnOf(turnFd) === id) return sheet;
   return undefined;
 }
 
-// Writes a batch's segments of the sheet and passes the turn on; the error
-// of a failed write (the turn then stays, and nothing more is written).
+// Whether the first batch kept is the next to be written, or may be.
+function nextInLine() {
+  if (turnFd === null) return true;
+  const [first] = kept.keys();
+  return first - turnOf(turnFd) <= 1;
+}
+
+// Writes a batch's segments of the sheet and passes the turn on; returns
+// the error of a failed write.
 function write(id, segments, written) {
   turns.delete(id);
+  kept.delete(id);
   try {
     for (const s of segments) if (s.sheet === written) writeChunks(OUTPUT_FD, s.chunks);
     if (turnFd !== null) passTurn(turnFd, id + 1);
@@ -96,15 +99,16 @@ function write(id, segments, written) {
   return null;
 }
 
+function wrote(id, error) {
+  return error === null ? { wrote: id } : { wrote: id, error };
+}
+
 // Writes the kept output whose turn has come.
 function writeKept() {
   for (const [id, segments] of kept) {
     const written = turnFor(id);
-    if (written === undefined) return;
-    kept.delete(id);
-    const error = write(id, segments, written);
-    sendSync(1, error === null ? { wrote: id } : { wrote: id, error });
-    if (done) return;
+    if (written === undefined || done) return;
+    sendSync(1, wrote(id, write(id, segments, written)));
   }
 }
 
@@ -128,17 +132,15 @@ function answer({ id, hold, result }) {
   return error === null ? { ...out, written: true } : { ...out, written: true, error };
 }
 
-// Reads files until the event loop is to have a turn: when there is
-// nothing to read, or kept output waits and a while has gone by.
-function step() { const a = performance.now(); try { step1(); } finally { ST.step += performance.now() - a; ST.steps++; } }
-function step1() {
+// Reads files until there is nothing to read, or kept output waits and the
+// event loop is to have a turn.
+function step() {
   scheduled = false;
-  lastTurn = performance.now();
-  for (;;) {
-    if (done) return;
+  const started = performance.now();
+  while (!done) {
     if (kept.size > 0) writeKept();
     if (current === null) {
-      if (queue.length === 0) { if (kept.size > 0) ST.empty++; break; }
+      if (queue.length === 0) break;
       const { id, tasks, hold } = queue.shift();
       current = { id, tasks: unpackTasks(tasks), hold: hold === true, at: 0, result: emptyResult() };
     }
@@ -147,34 +149,20 @@ function step1() {
       current = null;
       continue;
     }
-    if (kept.size > 0 && (heavy || performance.now() - lastTurn >= HEAVY_MS)) { if (heavy) ST.heavy++; else ST.yields++;
-      if (!heavy) schedule();
-      break;
+    if (kept.size > 0 && heavy && nextInLine()) break;
+    if (kept.size > 0 && performance.now() - started >= HEAVY_MS) {
+      schedule();
+      return;
     }
     const t0 = performance.now();
-    EV.push(t0 + performance.timeOrigin);
-    const parsed = parseFile(current.tasks[current.at++], format);
-    addParsed(current.result, parsed, format);
-    const t1 = performance.now();
-    EV.push(t1 + performance.timeOrigin);
-    heavy = process.env.HB ? parsed.bytes >= Number(process.env.HB) : t1 - t0 >= HEAVY_MS;
-    ST.parse += t1 - t0; ST.files++; ST.first ??= t0; ST.last = t1;
-  }
-  if (kept.size === 0 || done || turnFd === null || scheduled) return;
-  const [next] = kept.keys();
-  const ahead = next - turnOf(turnFd);
-  if (sheet !== null && ahead <= NEAR_BATCHES) {
-    const until = performance.now() + POLL_MS;
-    const ts = performance.now();
-    while (turnOf(turnFd) !== next && performance.now() < until) Atomics.wait(nap, 0, 0, NEAR_MS * ahead);
-    ST.spin += performance.now() - ts;
-    schedule();
-    return;
+    addParsed(current.result, parseFile(current.tasks[current.at++], format), format);
+    heavy = performance.now() - t0 >= HEAVY_MS;
   }
   // Kept output waits for its turn: the turn file is looked at again soon.
-  if (polling === null) {
-    polling = setTimeout(() => {
-      polling = null;
+  if (kept.size > 0 && !done && turnFd !== null && !polling) {
+    polling = true;
+    setTimeout(() => {
+      polling = false;
       schedule();
     }, POLL_MS);
   }
@@ -193,13 +181,8 @@ serve((message) => {
   }
   const id = message.write;
   schedule();
-  if (kept.has(id)) {
-    if (done) return undefined;
-    const error = write(id, kept.get(id), message.sheet);
-    kept.delete(id);
-    return error === null ? { wrote: id } : { wrote: id, error };
-  }
-  // A turn for a batch still to be done; one for a batch already written
+  if (kept.has(id)) return done ? undefined : wrote(id, write(id, kept.get(id), message.sheet));
+  // A turn for a batch still to be read; one for a batch already written
   // (its turn came through the turn file) is passed over.
   if ((current !== null && current.id === id) || queue.some((b) => b.id === id)) turns.set(id, message.sheet);
   return undefined;
