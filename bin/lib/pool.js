@@ -24,6 +24,8 @@ const { openTurns, passTurn } = require('./turns');
 
 const WORKER = path.join(__dirname, 'worker.js');
 const PER_WORKER = 2;
+// The last argument of a worker given the turn file, as its fd 4.
+const TURN_FILE = '--turn-file';
 
 // The options of this Node.js process that its workers run with too; not
 // those of a debugger, whose port one process holds.
@@ -43,7 +45,8 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * (no worker left) forbids (none when not given); pack(tasks): the form in
  * which a batch's tasks are sent (as they are when not given); output: null,
  * or { fd, sheet(), write(result) } to have the workers write output to fd
- * (their fd 3; the turn file is their fd 4): batches are sent with `hold`
+ * (their fd 3; the turn file is their fd 4, and their last argument
+ * --turn-file): batches are sent with `hold`
  * and the sheet (sheet(): the sheet whose segments are written, null while
  * unknown, then asked after the batch's delivery); the worker of the next
  * batch to be written gets { write: id, sheet }; a worker answers a batch
@@ -265,7 +268,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       const stdio = ['pipe', 'pipe', 'inherit'];
       if (output !== null) stdio.push(output.fd);
       if (turnFd !== null) stdio.push(turnFd);
-      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio });
+      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args, ...(turnFd === null ? [] : [TURN_FILE])], { stdio });
       workers.push(w);
       held.set(w, []);
       const reader = new FrameReader();

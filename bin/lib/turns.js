@@ -42,14 +42,4 @@ function passTurn(fd, next) {
   fs.ftruncateSync(fd, next);
 }
 
-/** Whether descriptor fd is open here (a worker given no turn file has none). */
-function isOpen(fd) {
-  try {
-    fs.fstatSync(fd);
-    return true;
-  } catch {
-    return false;
-  }
-}
-
-module.exports = { openTurns, turnOf, passTurn, isOpen };
+module.exports = { openTurns, turnOf, passTurn };

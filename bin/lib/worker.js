@@ -1,29 +1,29 @@
 'use strict';
-// Worker process of the parse pool (`node worker.js FORMAT`): answers each
-// { id, tasks, hold?, sheet? } message (tasks as batch.js packTasks() makes
-// them) with { id, result }. Without `hold`, each segment's output comes
-// with the answer as bytes, for the command to write. With `hold`, the
-// worker writes the output itself, to fd 3 (shared with the command and the
-// other workers), when it is the batch's turn, and only the segments of the
-// sheet written (`sheet`, or that of { write: id, sheet }): the answer says
-// `written` when the turn had come as the batch was done; otherwise a batch
-// with KEEP_BYTES of output or more is `kept` (its segments say only their
-// sheet) while the worker goes on with its next batch, and { wrote: id }
-// follows its write; a smaller one is answered with its bytes as without
-// `hold`. The turn is that of the turn file (fd 4, turns.js), looked at
-// between files, or one the command gives with { write: id, sheet }. An
-// answer or { wrote } carries `error` when a write failed; the worker then
-// writes no more and passes no turn on. After { stop } it writes no more
-// either, and answers { stopped }, which comes after every { wrote }.
-// Processes rather than threads of one process: threads that allocate and
-// free heaps of many megabytes contend in the kernel for the address space
-// they share.
+// Worker process of the parse pool (`node worker.js FORMAT [--turn-file]`):
+// answers each { id, tasks, hold?, sheet? } message (tasks as batch.js
+// packTasks() makes them) with { id, result }. Without `hold`, each
+// segment's output comes with the answer as bytes, for the command to write.
+// With `hold`, the worker writes the output itself, to fd 3 (shared with the
+// command and the other workers), when it is the batch's turn, and only the
+// segments of the sheet written (`sheet`, or that of { write: id, sheet }):
+// the answer says `written` when the turn had come as the batch was done;
+// otherwise a batch with KEEP_BYTES of output or more is `kept` (its
+// segments say only their sheet) while the worker goes on with its next
+// batch, and { wrote: id } follows its write; a smaller one is answered with
+// its bytes as without `hold`. The turn is that of the turn file (fd 4,
+// turns.js), looked at between files, or one the command gives with { write:
+// id, sheet }. An answer or { wrote } carries `error` when a write failed;
+// the worker then writes no more and passes no turn on. After { stop } it
+// writes no more either, and answers { stopped }, which comes after every {
+// wrote }. Processes rather than threads of one process: threads that
+// allocate and free heaps of many megabytes contend in the kernel for the
+// address space they share.
 
 const { sendSync, serve, Utf8 } = require('./frames');
 const { addParsed, emptyResult, unpackTasks } = require('./batch');
 const { parseFile } = require('./parse-file');
 const { writeChunks } = require('./write-fd');
-const { turnOf, passTurn, isOpen } = require('./turns');
+const { turnOf, passTurn } = require('./turns');
 
 const OUTPUT_FD = 3;
 const TURN_FD = 4;
@@ -53,7 +53,8 @@ try {
 sendSync(1, { ready: true });
 
 const format = process.argv[2];
-const turnFd = isOpen(TURN_FD) ? TURN_FD : null;
+// Without the argument, fd 4 is none of ours (the event loop's, say).
+const turnFd = process.argv.includes('--turn-file') ? TURN_FD : null;
 const queue = []; // batches to read, in order
 const kept = new Map(); // batch id -> segments kept, not yet written, in batch order
 const turns = new Map(); // batch id -> sheet to write, for turns given before the batch was done
