@@ -11,11 +11,11 @@
 // segments say only their sheet) while the worker goes on with its next
 // batch, and { wrote: id } follows its write; a smaller one is answered with
 // its bytes as without `hold`. The turn is that of the turn file (fd 4,
-// turns.js), looked at between files, or one the command gives with { write:
-// id, sheet }. An answer or { wrote } carries `error` when a write failed;
-// the worker then writes no more and passes no turn on. After { stop } it
-// writes no more either, and answers { stopped }, which comes after every {
-// wrote }. Processes rather than threads of one process: threads that
+// turns.js), looked at between files, or one the command gives with
+// { write: id, sheet }. An answer or { wrote } carries `error` when a write
+// failed; the worker then writes no more and passes no turn on. After
+// { stop } it writes no more either, and answers { stopped }, which comes
+// after every { wrote }. Processes rather than threads of one process: threads that
 // allocate and free heaps of many megabytes contend in the kernel for the
 // address space they share.
 
