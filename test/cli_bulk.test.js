@@ -4,7 +4,7 @@
 
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -66,6 +66,15 @@ const SIGNALS = [['SIGINT', 130], ['SIGTERM', 143]];
 test('SIGINT and SIGTERM: whole lines only, a summary, exit code 130 or 143', async (t) => {
   for (const [signal, code] of SIGNALS) {
     await t.test(signal, () => stopAtFirstOutput(signal, code, ['--jobs', '2', dir, dir, dir, dir, dir], 'ownership', 2000));
+  }
+});
+
+test('a signal ends a run that waits for an input that never comes', { skip: process.platform === 'win32' }, async (t) => {
+  const fifo = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-fifo-')), 'input');
+  after(() => fs.rmSync(path.dirname(fifo), { recursive: true, force: true }));
+  execFileSync('mkfifo', [fifo]);
+  for (const [signal, code] of SIGNALS) {
+    await t.test(signal, () => stopAtFirstOutput(signal, code, [path.join(dir, '0000.xml'), fifo], 'ownership', 2));
   }
 });
 

@@ -20,7 +20,7 @@
 // address space they share.
 
 const { sendSync, serve, Utf8 } = require('./frames');
-const { addParsed, emptyResult, unpackTasks } = require('./batch');
+const { addParsed, emptyResult, failedBatch, unpackTasks } = require('./batch');
 const { parseFile } = require('./parse-file');
 const { writeChunks } = require('./write-fd');
 const { turnOf, passTurn } = require('./turns');
@@ -39,6 +39,8 @@ const HEAVY_MS = 4;
 // How often a worker that waits for its turn, with nothing else to read,
 // looks at the turn file.
 const POLL_MS = 1;
+// The exit code of a worker that leaves its batches to be read again.
+const EXIT_RETRY = 3;
 
 // The command handles the signals and ends its workers; a Ctrl-C at a
 // terminal reaches the whole process group.
@@ -133,6 +135,20 @@ function answer({ id, hold, result }) {
   return error === null ? { ...out, written: true } : { ...out, written: true, error };
 }
 
+// A batch whose output is too large for one frame: read again one file at
+// a time, by the worker that takes this one's place, so that only a file
+// whose own output is that large fails.
+function send(batch) {
+  try {
+    sendSync(1, answer(batch));
+  } catch (err) {
+    if (err.code !== 'FrameTooLarge') throw err;
+    if (batch.tasks.length > 1) process.exit(EXIT_RETRY);
+    const error = { code: 'OutputTooLarge', message: `its output is larger than a worker can hand over (${err.message})` };
+    sendSync(1, answer({ ...batch, result: failedBatch(batch.tasks, error, format) }));
+  }
+}
+
 // Reads files until there is nothing to read, or kept output waits and the
 // event loop is to have a turn.
 function step() {
@@ -146,7 +162,7 @@ function step() {
       current = { id, tasks: unpackTasks(tasks), hold: hold === true, at: 0, result: emptyResult() };
     }
     if (current.at === current.tasks.length) {
-      sendSync(1, answer(current));
+      send(current);
       current = null;
       continue;
     }
