@@ -10,11 +10,13 @@
 // Given an output descriptor, the workers write batches' output themselves,
 // one batch at a time, in batch order, and say so ("written", "wrote"). A
 // worker that is done with a batch before its turn keeps the output and goes
-// on with its next batch. The turn passes from worker to worker through the
-// turn file (turns.js), and the worker of the next batch to be written is
-// also told so ("write"), which wakes it if it waits with nothing to read.
-// The main thread writes only the batches it reads itself and those read
-// again after a worker was lost, and passes the turn on after them.
+// on with its next batch, unless the output is small: then it comes back as
+// bytes. The turn passes from worker to worker through the turn file
+// (turns.js), and the worker of the next batch to be written is also told so
+// ("write"), which wakes it if it waits with nothing to read. The main thread
+// writes the batches that come back as bytes, those it reads itself and
+// those read again after a worker was lost, and passes the turn on after
+// each.
 
 const fs = require('node:fs');
 const path = require('node:path');
@@ -46,14 +48,15 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * which a batch's tasks are sent (as they are when not given); output: null,
  * or { fd, sheet(), write(result) } to have the workers write output to fd
  * (their fd 3; the turn file is their fd 4, and their last argument
- * --turn-file): batches are sent with `hold`
- * and the sheet (sheet(): the sheet whose segments are written, null while
- * unknown, then asked after the batch's delivery); the worker of the next
- * batch to be written gets { write: id, sheet }; a worker answers a batch
- * { id, result, written } when it wrote it, or { id, result, kept } and
- * later { wrote: id } (any of them with `error` when a write failed), and
- * { stop } with { stopped } once it writes no more; write(result) writes
- * the output of a delivered result read again after its worker was lost.
+ * --turn-file): batches are sent with `hold` and the sheet (sheet(): the
+ * sheet whose segments are written, null while unknown, then asked after
+ * the batch's delivery); the worker of the next batch to be written gets
+ * { write: id, sheet }; a worker answers a batch { id, result, written }
+ * when it wrote it, { id, result, kept } and later { wrote: id }, or
+ * { id, result } with the bytes (any of them with `error` when a write
+ * failed), and { stop } with { stopped } once it writes no more;
+ * write(result) writes the output of a delivered result read again after
+ * its worker was lost.
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
  * ends the run after the deliveries and writes under way.
