@@ -102,6 +102,7 @@ Converter::Converter(napi_env env, Environment* environment, Output output)
     : env_(env), environment_(environment), output_(output) {}
 
 Converter::~Converter() {
+  close_batch();
   if (cache_ != nullptr) environment_->give_back_strings(std::move(cache_));
 }
 
@@ -191,17 +192,35 @@ bool Converter::sharing() {
   return false;
 }
 
-void Converter::extend(const DecoderSource& source) {
-  if (failed()) return;
-  if (list_ == nullptr) {
-    napi_status st = napi_create_array(env_, &list_);
-    if (st != napi_ok) {
-      fail(st, "Failed to build the result");
-      return;
-    }
+bool Converter::make_list() {
+  if (list_ != nullptr) return true;
+  napi_status st = napi_create_array(env_, &list_);
+  return st == napi_ok || fail(st, "Failed to build the result");
+}
+
+void Converter::open_batch() {
+  // The list is made outside the scope, which it outlives.
+  if (failed() || batch_ != nullptr || !make_list()) return;
+  napi_status st = napi_open_handle_scope(env_, &batch_);
+  if (st != napi_ok) {
+    batch_ = nullptr;
+    fail(st, "Failed to build the result");
   }
-  if (pending_ > 0) decode(source, list_, pending_);
+}
+
+void Converter::close_batch() {
+  if (batch_ == nullptr) return;
+  napi_status st = napi_close_handle_scope(env_, batch_);
+  batch_ = nullptr;
+  if (st != napi_ok) fail(st, "Failed to build the result");
+  // The shared table's strings were handles of the scope.
+  if (cache_ != nullptr) cache_->start();
+}
+
+void Converter::extend(const DecoderSource& source) {
+  if (!failed() && make_list() && pending_ > 0) decode(source, list_, pending_);
   pending_ = 0;
+  close_batch();
 }
 
 void Converter::write_rows(record::WrittenRows& rows) {
@@ -214,6 +233,7 @@ void Converter::write_rows(record::WrittenRows& rows) {
 }
 
 void Converter::drop_appended() {
+  close_batch();
   std::free(json_.release());
   numbers_.clear();
   strings_.clear();
