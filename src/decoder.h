@@ -36,7 +36,7 @@ struct DecoderSource {
 };
 
 // The most strings handed to a decoder in one call of its put function.
-constexpr std::size_t kStringsPerPut = 128;
+constexpr std::size_t kStringsPerPut = 64;
 
 // The functions of a compiled decoder: start() readies it for strings handed
 // over in groups, put(k, ...strings) hands over the next k (at most
