@@ -301,7 +301,9 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
   std::size_t put = last;
   for (const auto& piece : string_pieces_) put += piece.size();
   if (put > 0) {
-    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 0, nullptr, &ignored);
+    napi_value total = nullptr;
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(put), &total);
+    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &total, &ignored);
     napi_value group[kStringsPerPut + 1];
     auto hand_over = [&](std::vector<napi_value>& strings, std::size_t end) {
       for (std::size_t at = 0; st == napi_ok && at < end; at += kStringsPerPut) {

@@ -8,12 +8,12 @@ namespace edgar::js {
 namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
-// that returns [start, put, decode, extend]. Numbers are read from n at c.i,
-// strings from the batches handed over. A record type with optional fields starts
-// with the mask of those present, bit k for its k-th optional field. Each
-// record type and mask gets a function returning one object literal, made
-// on first use, with nested records that have no optional field written
-// inline. Literals make own data properties without running any setter, and
+// and of kStringsPerPut that returns [start, put, decode, extend]. Numbers
+// are read from n at c.i, strings from c.s at c.j. A record type with
+// optional fields starts with the mask of those present, bit k for its k-th
+// optional field. Each record type and mask gets a function returning one
+// object literal, made on first use, with nested records that have no
+// optional field written inline. Literals make own data properties without running any setter, and
 // arrays are literals or are filled where no index setter can run, as with
 // JSON.parse. Where a literal cannot be compiled (the stack nearly
 // exhausted), the record is built by Object.defineProperty and nothing is
@@ -167,7 +167,11 @@ constexpr const char* kFactory = R"js((function (types, W) {
     st.pool = pool;
     return pool;
   };
-  const start = () => { st.at = 0; };
+  // Room for k strings through put and the rest after them.
+  const start = (k) => {
+    st.at = 0;
+    if (st.pool.length < k + W) st.pool = filled(k + W);
+  };
   let params = 'k', body = '';
   for (let x = 0; x < W; x++) {
     params += ',s' + x;
@@ -185,8 +189,9 @@ constexpr const char* kFactory = R"js((function (types, W) {
     put = compile('st', 'room', '"use strict";return function put(' + params + '){const at=st.at,p=at+' + W +
       '>st.pool.length?room(at+' + W + ',at):st.pool;' + body + 'st.at=at+k;}')(st, room);
   } catch {}
-  // A pool larger than this is not kept once a result is built.
-  const KEPT = 8192;
+  // A pool larger than this (a batch of 1,024 records takes less) is not
+  // kept once a result is built.
+  const KEPT = 16384;
   // put strings went through put; s are the rest.
   const begin = (put, s) => {
     let strings = s;

@@ -38,14 +38,14 @@ struct DecoderSource {
 // The most strings handed to a decoder in one call of its put function.
 constexpr std::size_t kStringsPerPut = 64;
 
-// The functions of a compiled decoder: start() readies it for strings handed
-// over in groups, put(k, ...strings) hands over the next k (at most
-// kStringsPerPut), and decode(numbers, put, ...strings) takes the rest and
-// builds the result from the numbers (a Float64Array) and the strings, put
-// of them handed over before. A result of at most kStringsPerPut strings
-// needs decode alone. extend(list, count, numbers, put, ...strings) does the
-// same for count records in a row, appending each to list, an array of the
-// call's own making.
+// The functions of a compiled decoder: start(count) readies it for that
+// many strings handed over in groups, put(k, ...strings) hands over the next
+// k (at most kStringsPerPut), and decode(numbers, put, ...strings) takes the
+// rest and builds the result from the numbers (a Float64Array) and the
+// strings, put of them handed over before. A result of at most
+// kStringsPerPut strings needs decode alone. extend(list, count, numbers,
+// put, ...strings) does the same for count records in a row, appending each
+// to list, an array of the call's own making.
 struct Decoder {
   napi_value start = nullptr;
   napi_value put = nullptr;
