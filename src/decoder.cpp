@@ -13,9 +13,9 @@ namespace {
 // optional fields starts with the mask of those present, bit k for its k-th
 // optional field. Each record type and mask gets a function returning one
 // object literal, made on first use, with nested records that have no
-// optional field written inline. Literals make own data properties without running any setter, and
-// arrays are literals or are filled where no index setter can run, as with
-// JSON.parse. Where a literal cannot be compiled (the stack nearly
+// optional field written inline. Literals make own data properties without
+// running any setter, and arrays are literals or are filled where no index
+// setter can run, as with JSON.parse. Where a literal cannot be compiled (the stack nearly
 // exhausted), the record is built by Object.defineProperty and nothing is
 // remembered, so a later call compiles it again.
 constexpr const char* kFactory = R"js((function (types, W) {
