@@ -98,7 +98,7 @@ constexpr const char* kFactory = R"js((function (types, W) {
     throw new TypeError('a list of lists');
   };
   const value = (code, depth) => {
-    if (code === 's') return 'T(c)';
+    if (code === 's') return 'c.s[c.j++]';
     if (code === 'n') return 'I(n[c.i++])';
     if (code === 'b') return 'n[c.i++]!==0';
     if (code === 'v') return 'V(n,c)';
