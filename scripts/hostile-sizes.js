@@ -13,6 +13,9 @@
 const assert = require('node:assert/strict');
 const { spawnSync } = require('node:child_process');
 const { constants } = require('node:buffer');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
 
 const documents = require('./documents.js');
 
@@ -192,6 +195,54 @@ CASES['xbrl-sheet-members'] = {
     assert.deepEqual(formatRecords([record], 'csv'), []);
     assert.equal(record.error.code, 'SheetTooLarge');
     assert.match(record.error.message, /longer than a JavaScript string can hold/);
+  },
+};
+
+// The command line on what a user can name: each case runs it as a user
+// would, and checks the code, the file named and the exit status.
+function edgarXml(args) {
+  const r = spawnSync(process.execPath, [path.join(__dirname, '..', 'bin', 'edgar-xml.js'), ...args],
+    { encoding: 'utf8', maxBuffer: 1 << 30 });
+  return { code: r.status, stdout: r.stdout, stderr: r.stderr };
+}
+const FORM4_EXAMPLE = path.join(__dirname, '..', 'examples', 'form4.xml');
+
+// Not in UTF-8, a document's result is an object made from its text, and
+// its JSON one string: 60,000 facts on one context of 100 members make
+// about 780 MB of it.
+CASES['cli-result-json'] = {
+  what: 'command line: JSON Lines of a windows-1252 instance whose result is 780 MB of JSON text',
+  all: () => {
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-hostile-'));
+    const file = path.join(dir, 'members-1252.xml');
+    try {
+      const members = Array.from({ length: 100 }, (_, i) => `<xbrldi:explicitMember dimension="d:D${i}">m:${'M'.repeat(90)}${i}</xbrldi:explicitMember>`).join('');
+      fs.writeFileSync(file, '<?xml version="1.0" encoding="windows-1252"?><xbrl xmlns="http://www.xbrl.org/2003/instance" ' +
+        `xmlns:xbrldi="http://xbrl.org/2006/xbrldi"><context id="C"><entity><identifier>1</identifier><segment>${members}</segment></entity>` +
+        `<period><instant>2024-01-01</instant></period></context>${'<f contextRef="C">1</f>'.repeat(60000)}</xbrl>`);
+      for (const args of [[file], [file, FORM4_EXAMPLE]]) {
+        const r = edgarXml(args);
+        assert.equal(r.code, 1, r.stderr);
+        assert.equal(r.stderr, `${file}: ResultTooLarge: the result's JSON text is longer than a JavaScript string can hold (${constants.MAX_STRING_LENGTH} characters)\n`);
+        if (args.length > 1) assert.match(r.stdout, /"file":".*form4\.xml","kind":"ownership","result"/);
+      }
+    } finally {
+      fs.rmSync(dir, { recursive: true, force: true });
+    }
+  },
+};
+
+// A device that never ends is read only up to the most bytes a document may
+// have.
+CASES['cli-endless-device'] = {
+  what: 'command line: /dev/zero named, alone and with a file',
+  all: () => {
+    for (const args of [['/dev/zero'], ['/dev/zero', FORM4_EXAMPLE]]) {
+      const r = edgarXml(args);
+      assert.equal(r.code, 1, r.stderr);
+      assert.match(r.stderr, /^\/dev\/zero: FileTooLarge: more than \d+ bytes: the text is longer than a JavaScript string can hold/);
+      if (args.length > 1) assert.match(r.stdout, /"file":".*form4\.xml","kind":"ownership","result"/);
+    }
   },
 };
 

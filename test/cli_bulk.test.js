@@ -4,7 +4,7 @@
 
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawn } = require('node:child_process');
+const { spawn, execFileSync } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -69,6 +69,15 @@ test('SIGINT and SIGTERM: whole lines only, a summary, exit code 130 or 143', as
   }
 });
 
+test('a signal ends a run that waits for an input that never comes', { skip: process.platform === 'win32' }, async (t) => {
+  const fifo = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'edgar-xml-fifo-')), 'input');
+  after(() => fs.rmSync(path.dirname(fifo), { recursive: true, force: true }));
+  execFileSync('mkfifo', [fifo]);
+  for (const [signal, code] of SIGNALS) {
+    await t.test(signal, () => stopAtFirstOutput(signal, code, [path.join(dir, '0000.xml'), fifo], 'ownership', 2));
+  }
+});
+
 test('many workers writing to a pipe that is read slowly: no listener warning', async () => {
   let paused = false;
   const r = await start(['--jobs', '14', dir, dir], (child) => {
@@ -80,6 +89,23 @@ test('many workers writing to a pipe that is read slowly: no listener warning', 
   assert.equal(r.code, 0, r.stderr);
   assert.equal(r.stderr, '');
   assert.equal(r.stdout.split('\n').length - 1, 800);
+});
+
+test('batches written by the workers in their turn and by the command come out in input order', async (t) => {
+  const names = fs.readdirSync(dir).filter((f) => f.endsWith('.xml')).sort();
+  const expected = [1, 2, 3].flatMap(() => names.map((f) => path.join(dir, f)));
+  const out = path.join(os.tmpdir(), `edgar-xml-bulk-order-${process.pid}.jsonl`);
+  after(() => fs.rmSync(out, { force: true }));
+  for (const [name, args, read] of [
+    ['to a pipe', [], (r) => r.stdout],
+    ['to a file', ['-o', out], () => fs.readFileSync(out, 'utf8')],
+  ]) {
+    await t.test(name, async () => {
+      const r = await start(['--jobs', '4', ...args, dir, dir, dir]);
+      assert.equal(r.code, 0, r.stderr);
+      assert.deepEqual(read(r).split('\n').slice(0, -1).map((line) => JSON.parse(line).file), expected);
+    });
+  }
 });
 
 test('a command killed outright leaves no worker behind and nothing on standard error', async () => {

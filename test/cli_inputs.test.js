@@ -5,7 +5,8 @@
 
 const { test, after } = require('node:test');
 const assert = require('node:assert/strict');
-const { spawnSync } = require('node:child_process');
+const { spawn, spawnSync, execFileSync } = require('node:child_process');
+const { once } = require('node:events');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
@@ -62,12 +63,16 @@ const THIRTEEN_F = {
 
 const gzip = (text) => zlib.gzipSync(Buffer.from(text));
 
-// A tar archive of the entries ([name, content]), gzipped when asked.
+// A tar archive of the entries ([name, content], or [name, { type,
+// linkname }] for a link), gzipped when asked.
 function tarball(entries, { gzipped = true } = {}) {
   return new Promise((resolve, reject) => {
     const pack = tar.pack();
     const chunks = [];
-    for (const [name, content] of entries) pack.entry({ name }, Buffer.from(content));
+    for (const [name, content] of entries) {
+      if (typeof content === 'string' || Buffer.isBuffer(content)) pack.entry({ name }, Buffer.from(content));
+      else pack.entry({ name, ...content });
+    }
     pack.finalize();
     const out = gzipped ? pack.pipe(zlib.createGzip()) : pack;
     out.on('data', (c) => chunks.push(c));
@@ -228,6 +233,7 @@ test('files that are not XML say what they look like', async (t) => {
     ['report.xml', Buffer.from('%PDF-1.4\n%\xE2\xE3\n', 'latin1'), 'a PDF document'],
     ['index.xml', '{"directory":{"item":[]}}', 'JSON or other text'],
     ['exhibit.xml', 'begin 644 exhibit.pdf\nM)5!$1BTQ+C0*\n', 'uuencoded data'],
+    ['twice.xml.gz', gzip(gzip(FORM4)), 'gzip inside gzip'],
   ];
   for (const [file, content, looks] of cases) {
     await t.test(file, () => {
@@ -258,6 +264,49 @@ test('a filing folder: linkbases and other XML of no known kind are skipped, not
   const named = cli([path.join(dir, 'FilingSummary.xml')]);
   assert.equal(named.code, 1);
   assert.match(named.stderr, /FilingSummary\.xml: UnknownKind: /);
+});
+
+test('names with line breaks and terminal escapes: exact in the records, escaped on standard error; links skipped', async () => {
+  const dir = tempDir({ 'a.tar': await tarball([['bad\nname.xml', '<html><body>x</body></html>'], ['\x1b[31mred\x07.txt', 'notes'], ['ok\r.xml', FORM4],
+    ['etc.xml', { type: 'symlink', linkname: '/etc/passwd' }], ['again.xml', { type: 'link', linkname: 'ok\r.xml' }]], { gzipped: false }) });
+  const file = path.join(dir, 'a.tar');
+  const r = cli(['--verbose', file]);
+  assert.equal(r.code, 1);
+  assert.deepEqual(jsonLines(r.stdout).map((x) => [x.file, x.kind]), [[`${file}/bad\nname.xml`, null], [`${file}/ok\r.xml`, 'ownership']]);
+  const lines = r.stderr.split('\n');
+  assert.ok(lines.includes(`${file}/bad\\nname.xml: NotXml: this is an HTML page, not XML`), r.stderr);
+  assert.ok(lines.includes(`${file}/\\x1b[31mred\\x07.txt: skipped: not a full submission`), r.stderr);
+  assert.ok(lines.includes(`${file}/etc.xml: skipped: a symbolic link, which is not followed`), r.stderr);
+  assert.ok(lines.includes(`${file}/again.xml: skipped: a hard link, which is not followed`), r.stderr);
+  assert.match(r.stderr, /edgar-xml: 5 files, 2 documents, 3 skipped, 1 failed, /);
+});
+
+// A FIFO is what `edgar-xml <(zcat x.gz)` names. Opening one to peek at
+// it, or reading it where a signal cannot reach, took its writer's bytes
+// or left the command waiting for ever.
+test('a FIFO is read once, as a stream, as standard input is', { skip: process.platform === 'win32' }, async (t) => {
+  const feed = await tarball([['f4.xml', FORM4], ['t.xml', TABLE]]);
+  const form4 = path.join(ROOT, 'examples', 'form4.xml');
+  const cases = [
+    ['a document, alone', FORM4, (fifo) => [fifo], (r) => assert.deepEqual(JSON.parse(r.stdout), edgar.parseOwnershipForm(FORM4))],
+    ['a document, then a file', FORM4, (fifo) => [fifo, form4],
+      (r, fifo) => assert.deepEqual(jsonLines(r.stdout).map((x) => [x.file, x.kind]), [[fifo, 'ownership'], [form4, 'ownership']])],
+    ['a gzipped tar archive', feed, (fifo) => [fifo],
+      (r, fifo) => assert.deepEqual(jsonLines(r.stdout).map((x) => [x.file, x.kind]), [[`${fifo}/f4.xml`, 'ownership'], [`${fifo}/t.xml`, '13f-table']])],
+  ];
+  for (const [name, content, args, check] of cases) {
+    await t.test(name, async () => {
+      const fifo = path.join(tempDir(), 'input');
+      execFileSync('mkfifo', [fifo]);
+      const child = spawn(process.execPath, [BIN, ...args(fifo)], { cwd: ROOT, stdio: ['ignore', 'pipe', 'pipe'] });
+      const out = { stdout: '', stderr: '' };
+      child.stdout.on('data', (c) => { out.stdout += c; });
+      child.stderr.on('data', (c) => { out.stderr += c; });
+      const [code] = await Promise.all([once(child, 'close'), fs.promises.writeFile(fifo, content)]);
+      assert.equal(code[0], 0, out.stderr);
+      check(out, fifo);
+    });
+  }
 });
 
 test('a file too large for a JavaScript string fails with its name', () => {

@@ -123,6 +123,12 @@ test('messages and their bytes come through a stream cut anywhere', () => {
   }
 });
 
+test('a message too large for a frame is refused with its code, before any copy is made', () => {
+  const { frame } = require('../bin/lib/frames');
+  // Zero-filled and never touched: it takes no memory.
+  assert.throws(() => frame({ data: Buffer.alloc(2 ** 32) }), { code: 'FrameTooLarge' });
+});
+
 test('tasks reach a worker as they were made, files read by path in their compact form', async (t) => {
   const { frame, FrameReader } = require('../bin/lib/frames');
   const { packTasks, unpackTasks } = require('../bin/lib/batch');

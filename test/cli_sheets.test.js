@@ -174,3 +174,44 @@ test('the XBRL sheet: context id, typed and scenario members, and the text a num
     [file, 'Orphan', '7', '', '', '', '', '', '', '', '', 'nowhere', '', '', '7'],
   ]);
 });
+
+// Rows repeat what belongs to the whole document: a small document can ask
+// for rows longer than a string holds. It fails on its own, named, before
+// any of its rows is made; the run goes on.
+test('rows of one document too long for a string: SheetTooLarge for it, the other rows written', async (t) => {
+  const tar = require('tar-stream');
+  const owners = Array.from({ length: 6000 }, (_, i) => `<reportingOwner><reportingOwnerId><rptOwnerCik>${String(i).padStart(10, '0')}</rptOwnerCik>` +
+    `<rptOwnerName>${'N'.repeat(40)}</rptOwnerName></reportingOwnerId></reportingOwner>`).join('');
+  const holding = '<nonDerivativeHolding><securityTitle><value>Common</value></securityTitle><postTransactionAmounts><sharesOwnedFollowingTransaction>' +
+    '<value>1</value></sharesOwnedFollowingTransaction></postTransactionAmounts><ownershipNature><directOrIndirectOwnership><value>D</value>' +
+    '</directOrIndirectOwnership></ownershipNature></nonDerivativeHolding>';
+  const table = example('infotable.xml');
+  const entry = /<infoTable>[\s\S]*?<\/infoTable>/.exec(table)[0];
+  // A member's name (here 300,000 characters) is on each of its rows.
+  const pack = tar.pack();
+  const chunks = [];
+  pack.on('data', (c) => chunks.push(c));
+  pack.entry({ name: `${'x'.repeat(300000)}.xml` }, table.replace(entry, entry.repeat(2000)));
+  pack.finalize();
+  await new Promise((resolve) => pack.on('end', resolve));
+  const cases = [
+    ['an ownership document of 6,000 reporting owners and 2,000 entries', 'owners.xml',
+      `<ownershipDocument><documentType>4</documentType><periodOfReport>2024-03-01</periodOfReport><issuer><issuerCik>0000320193</issuerCik><issuerTradingSymbol>AAPL</issuerTradingSymbol></issuer>${owners}` +
+      `<nonDerivativeTable>${holding.repeat(2000)}</nonDerivativeTable></ownershipDocument>`, 'form4.xml', 'ownership', 'table entries'],
+    ['an information table of 2,000 holdings under a long name', 'long.tar', Buffer.concat(chunks), 'infotable.xml', '13f-table', 'holdings'],
+  ];
+  for (const [name, file, content, other, sheet, what] of cases) {
+    await t.test(name, () => {
+      const at = path.join(dir, file);
+      fs.writeFileSync(at, content);
+      for (const args of [['--csv', at, path.join(input, other)], ['--csv', '-o', path.join(dir, `too-large-${sheet}`) + path.sep, '-j1', at, path.join(input, other)]]) {
+        const r = run(args);
+        assert.equal(r.code, 1);
+        assert.match(r.stderr, new RegExp(`^${at.replace(/[.*+?^${}()|[\]\\]/g, '\\$&')}[^:]*: SheetTooLarge: the rows of its ${what}, .*, are longer than a JavaScript string can hold \\(\\d+ characters\\)\\n$`));
+        const text = args[1] === '-o' ? fs.readFileSync(path.join(args[2], `${sheet}.csv`), 'utf8') : r.stdout;
+        const rows = parseCsv(text);
+        assert.ok(rows.length > 1 && rows.slice(1).every((row) => row[0] === path.join(input, other)), args.join(' '));
+      }
+    });
+  }
+});

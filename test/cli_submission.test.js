@@ -58,3 +58,24 @@ test('told from the first bytes, not from XML that merely mentions the tags', ()
   ];
   for (const [text, expected] of cases) assert.equal(isSubmission(Buffer.from(text)), expected, JSON.stringify(text));
 });
+
+// Tags of one case, then of the other, with a few of the other case among
+// them: a search that scans to the end for the form that is absent takes
+// seconds here, and minutes on a real submission of thousands of Form 4s.
+test('thousands of documents, upper- and lower-case tags mixed, each found in order', () => {
+  const n = 20000;
+  let text = '<SEC-DOCUMENT>x\n';
+  const expected = [];
+  for (let i = 0; i < n; i++) {
+    const lower = (i < n / 2) === (i % 997 === 0);
+    const [doc, end, body, close] = lower ? ['<document>', '</document>', '<text>', '</xml>'] : ['<DOCUMENT>', '</DOCUMENT>', '<TEXT>', '</XML>'];
+    if (i % 5 === 4) {
+      text += `${doc}\n<SEQUENCE>${i}\n${end}\n`;
+      expected.push({ sequence: String(i), xml: null });
+    } else {
+      text += `${doc}\n<SEQUENCE>${i}\n${body}\n<XML>\n<a n="${i}"/>\n${close}\n</TEXT>\n${end}\n`;
+      expected.push({ sequence: String(i), xml: `<a n="${i}"/>\n` });
+    }
+  }
+  assert.deepEqual(split(text).documents, expected);
+});

@@ -11,10 +11,12 @@ const { tooLarge, MAX_BYTES } = require('./failure');
 const PEEK_BYTES = 64 * 1024;
 
 // The first bytes of a file; none when it cannot be read (reading it in
-// full reports why).
+// full reports why), nor for a FIFO or a device: opening a FIFO waits for
+// its writer, and reading it would take the bytes from the real read.
 function head(file, n) {
   let fd;
   try {
+    if (!fs.statSync(file).isFile()) return Buffer.alloc(0);
     fd = fs.openSync(file, 'r');
     const bytes = Buffer.alloc(n);
     return bytes.subarray(0, fs.readSync(fd, bytes, 0, n, 0));
@@ -28,24 +30,31 @@ function head(file, n) {
 /**
  * The first bytes of a stream (at least PEEK_BYTES unless it ends first),
  * and what follows: { head, readAll() (every byte), stream() (every byte,
- * as a stream) }.
+ * as a stream) }. A stream that fails before its first bytes (one that
+ * cannot be opened) gives no head, and its error to readAll() and stream().
  */
 async function peek(stream) {
   const chunks = [];
   let size = 0;
   const it = stream[Symbol.asyncIterator]();
   let ended = false;
-  while (size < PEEK_BYTES) {
-    const { value, done } = await it.next();
-    if (done) {
-      ended = true;
-      break;
+  let failed = null;
+  try {
+    while (size < PEEK_BYTES) {
+      const { value, done } = await it.next();
+      if (done) {
+        ended = true;
+        break;
+      }
+      chunks.push(value);
+      size += value.length;
     }
-    chunks.push(value);
-    size += value.length;
+  } catch (err) {
+    failed = err;
   }
   const head = Buffer.concat(chunks);
   async function* rest() {
+    if (failed !== null) throw failed;
     yield head;
     if (!ended) for (let r = await it.next(); !r.done; r = await it.next()) yield r.value;
   }
@@ -57,7 +66,7 @@ async function peek(stream) {
       let total = 0;
       for await (const c of rest()) {
         total += c.length;
-        if (total > MAX_BYTES) throw tooLarge(total);
+        if (total > MAX_BYTES) throw tooLarge(`more than ${MAX_BYTES}`);
         all.push(c);
       }
       return Buffer.concat(all);
@@ -94,7 +103,8 @@ async function collect(stream, size) {
 }
 
 /**
- * The members of the archive as { name, data } or { name, tooLarge: size },
+ * The members of the archive as { name, data }, { name, tooLarge: size }
+ * or { name, link: 'symlink' | 'link' } (links are not followed),
  * in archive order; source: a file name, or { head, stream } for a stream
  * whose first bytes have been read. Throws (with the message of the tar or
  * gzip reader) on a damaged archive.
@@ -119,6 +129,7 @@ async function* members(source) {
       const { name, size, type } = entry.header;
       if (type !== 'file' && type !== 'contiguous-file') {
         entry.resume();
+        if (type === 'symlink' || type === 'link') yield { name, link: type };
         continue;
       }
       if (size > MAX_BYTES) {

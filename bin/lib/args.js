@@ -8,7 +8,8 @@ const { KIND_NAMES } = require('./kinds');
 const USAGE = `usage: edgar-xml [options] PATH...
 
 Reads SEC EDGAR filings and writes them as JSON or CSV. A PATH is a file,
-a directory or - for standard input. Each input may be
+a directory or - for standard input (a FIFO, such as <(zcat FILE), is read
+as standard input is). Each input may be
   an XML document      a Form 13F primary document or information table,
                        a Form 3/4/5 ownership document, an XBRL instance
                        (UTF-8, UTF-16, US-ASCII, ISO-8859-1, windows-1252)

@@ -22,6 +22,8 @@ const BINARY_SIGNATURES = [
   ['\xFF\xD8\xFF', 'a JPEG image'],
   ['BZh', 'a bzip2 file'],
   ['\xFD7zXZ', 'an xz file'],
+  // Only one layer of gzip is taken off.
+  ['\x1F\x8B', 'gzip inside gzip'],
 ];
 
 /** What the bytes of a file are when they are not XML, or null. */

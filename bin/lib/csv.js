@@ -27,15 +27,39 @@ const TABLE_COLUMNS = [
   'otherManager', 'votingSole', 'votingShared', 'votingNone', 'accessionNumber',
 ];
 
+// A document's rows are made as one string: rows that together would be
+// longer than a string can hold fail the document (SheetTooLarge) rather
+// than the run. `what` says what repeats on each row; first(rows, each)
+// fails a document of `rows` rows that each repeat `each` characters before
+// any row is made, add(out, line) a row that would be one too many.
+function sheetTooLarge(what) {
+  return new Failure('SheetTooLarge', `${what}, are longer than a JavaScript string can hold (${MAX_STRING_LENGTH} characters)`);
+}
+
+function rowsOf(what) {
+  return {
+    first(rows, each) {
+      if (rows * each > MAX_STRING_LENGTH) throw sheetTooLarge(what);
+    },
+    add(out, line) {
+      if (out.length + line.length > MAX_STRING_LENGTH) throw sheetTooLarge(what);
+      return out + line;
+    },
+  };
+}
+
+const TABLE_SHEET = rowsOf("the rows of its holdings, each with the file's name");
+
 function tableRows(file, result, accession) {
+  TABLE_SHEET.first(result.entries.length, field(file).length);
   let out = '';
   for (const e of result.entries) {
-    out += row([
+    out = TABLE_SHEET.add(out, row([
       file, e.nameOfIssuer, e.titleOfClass, e.cusip, e.figi, e.value,
       e.sharesOrPrintAmount.amount, e.sharesOrPrintAmount.sharesOrPrintType,
       e.putCall, e.investmentDiscretion, e.otherManager.join(';'),
       e.votingAuthority.sole, e.votingAuthority.shared, e.votingAuthority.none, accession,
-    ]);
+    ]));
   }
   return out;
 }
@@ -87,10 +111,7 @@ function unitText(unit) {
   return `${unit.numerator[0] ?? ''}/${unit.denominator[0] ?? ''}`;
 }
 
-function sheetTooLarge() {
-  return new Failure('SheetTooLarge', "the rows of its facts, each with its context's members, are longer than " +
-    `a JavaScript string can hold (${MAX_STRING_LENGTH} characters)`);
-}
+const XBRL_SHEET = rowsOf("the rows of its facts, each with its context's members");
 
 // One row per fact of the instance's root (those in tuples are not rows),
 // whether or not its context and unit exist. The text is written only for
@@ -114,7 +135,7 @@ function xbrlRows(file, doc, accession) {
       const ctx = contexts.get(f.contextRef);
       if (f.tuple === undefined && ctx !== undefined) repeated += ctx[0].length + ctx[1].length;
     }
-    if (repeated > MAX_STRING_LENGTH) throw sheetTooLarge();
+    XBRL_SHEET.first(1, repeated);
   }
   const units = new Map();
   const start = field(file);
@@ -135,8 +156,7 @@ function xbrlRows(file, doc, accession) {
     const isText = typeof f.value === 'string';
     const line = [start, f.concept, isText ? field(f.value) : String(f.value), field(f.decimals), unit, ctx[0], end, ctx[1],
       isText ? '' : field(f.text)].join(',') + '\r\n';
-    if (out.length + line.length > MAX_STRING_LENGTH) throw sheetTooLarge();
-    out += line;
+    out = XBRL_SHEET.add(out, line);
   }
   return out;
 }
@@ -213,21 +233,28 @@ const OWNERSHIP_TABLES = [
 ];
 const OWNERSHIP_ENTRIES = [['transactions', 'transaction'], ['holdings', 'holding']];
 
+const OWNERSHIP_SHEET = rowsOf("the rows of its table entries, each with the document's issuer and reporting owners");
+
 function ownershipRows(file, result, accession) {
   const { issuer, reportingOwners } = result;
   const document = [
     file, result.documentType, result.periodOfReport, issuer.cik, issuer.name, issuer.tradingSymbol,
     reportingOwners.map((o) => o.id.cik).join(';'), reportingOwners.map((o) => o.id.name ?? '').join(';'),
   ];
+  let entries = 0;
+  for (const [tableKey] of OWNERSHIP_TABLES) {
+    if (result[tableKey]) for (const [listKey] of OWNERSHIP_ENTRIES) entries += result[tableKey][listKey].length;
+  }
+  OWNERSHIP_SHEET.first(entries, document.reduce((n, v) => n + field(v).length, 0));
   let out = '';
   for (const [tableKey, table] of OWNERSHIP_TABLES) {
     if (!result[tableKey]) continue;
     for (const [listKey, entryKind] of OWNERSHIP_ENTRIES) {
       for (const e of result[tableKey][listKey]) {
-        out += row([
+        out = OWNERSHIP_SHEET.add(out, row([
           ...document, table, entryKind, ...ENTRY_FIELDS.map((path) => fieldValue(e, path)),
           [...footnoteIds(e, new Set())].join(';'), accession,
-        ]);
+        ]));
       }
     }
   }

@@ -7,6 +7,7 @@
 // string.
 
 const { csvRows } = require('./csv');
+const { MAX_STRING_LENGTH } = require('node:buffer').constants;
 const { Failure, failure } = require('./failure');
 
 const JOIN_CHARS = 1 << 20;
@@ -26,11 +27,40 @@ function addChunk(chunks, piece) {
 // then the result or the error. A result's JSON text made by the module
 // goes in as it is.
 function addJsonLine(chunks, record) {
-  if (record.json === undefined) return addChunk(chunks, JSON.stringify(record) + '\n');
+  if (record.json === undefined) {
+    let line = stringified(record);
+    if (line === null) {
+      record.error = RESULT_TOO_LARGE;
+      delete record.result;
+      line = JSON.stringify(record);
+    }
+    return addChunk(chunks, line + '\n');
+  }
   const { json, ...head } = record;
   addChunk(chunks, JSON.stringify(head).slice(0, -1) + ',"result":');
   addChunk(chunks, json);
   addChunk(chunks, '}\n');
+}
+
+// A result read from a document's text is one string of JSON: one longer
+// than a string can hold (the facts of an instance not in UTF-8, each with
+// its own copy of a large context) fails its document rather than the run.
+const RESULT_TOO_LARGE = {
+  code: 'ResultTooLarge',
+  message: `the result's JSON text is longer than a JavaScript string can hold (${MAX_STRING_LENGTH} characters)`,
+};
+
+/**
+ * JSON.stringify(value, null, indent), or null when the text would be
+ * longer than a string can hold.
+ */
+function stringified(value, indent) {
+  try {
+    return JSON.stringify(value, null, indent);
+  } catch (err) {
+    if (err instanceof RangeError) return null;
+    throw err;
+  }
 }
 
 /** How a record is named on standard error: a document of a submission by its place in it. */
@@ -75,4 +105,4 @@ function formatRecords(records, format) {
   return segments;
 }
 
-module.exports = { formatRecords, addChunk, label };
+module.exports = { formatRecords, addChunk, label, stringified, RESULT_TOO_LARGE };

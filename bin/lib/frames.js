@@ -7,8 +7,11 @@
 // (or a list of Buffers, for a Utf8 text sent as pieces).
 
 const fs = require('node:fs');
+const { MAX_LENGTH } = require('node:buffer').constants;
 
 const PREFIX = 8;
+// The most bytes of a header or of a body: their lengths are 32-bit.
+const MAX_PART = 0xFFFFFFFF;
 const BYTES = '$bytes';
 const PIECES = '$pieces';
 
@@ -62,12 +65,17 @@ function strip(value, body) {
 
 /**
  * The frame of a message: any JSON-able value whose bytes are Uint8Arrays
- * or Utf8 texts.
+ * or Utf8 texts. Throws an error of code FrameTooLarge for a message whose
+ * header or body is longer than 32 bits can say, or that is larger than a
+ * Buffer can be.
  */
 function frame(message) {
   const body = { parts: [], size: 0 };
   const json = JSON.stringify(strip(message, body));
   const headSize = Buffer.byteLength(json);
+  if (headSize > MAX_PART || body.size > MAX_PART || PREFIX + headSize + body.size > MAX_LENGTH) {
+    throw Object.assign(new Error(`a message of ${headSize + body.size} bytes is too large for one frame`), { code: 'FrameTooLarge' });
+  }
   const out = Buffer.allocUnsafe(PREFIX + headSize + body.size);
   out.writeUInt32LE(headSize, 0);
   out.writeUInt32LE(body.size, 4);

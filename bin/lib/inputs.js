@@ -4,7 +4,9 @@
 // input, and the members of tar archives as the archive is read.
 
 const fs = require('node:fs');
+const net = require('node:net');
 const path = require('node:path');
+const { Readable } = require('node:stream');
 const { isArchive, members, peek } = require('./archive');
 const { failure, tooLarge } = require('./failure');
 
@@ -30,6 +32,33 @@ function statOrNull(p) {
 function isDirectory(p) {
   const st = p === '-' ? null : statOrNull(p);
   return st !== null && st.isDirectory();
+}
+
+/**
+ * Whether a PATH is read as a stream, as standard input is: '-', a FIFO
+ * (what `<(command)` names) or a device, whose bytes can be read only once,
+ * in order, and may never end.
+ */
+function isStream(p) {
+  if (p === '-') return true;
+  const st = statOrNull(p);
+  return st !== null && !st.isFile() && !st.isDirectory();
+}
+
+/**
+ * A readable stream of a PATH other than '-' that isStream(). A FIFO is
+ * read as a pipe, without blocking: a read of the thread pool that waits
+ * for a writer would keep the process from ending, even by a signal.
+ */
+function openStream(p) {
+  let fd;
+  try {
+    if (!fs.statSync(p).isFIFO()) return fs.createReadStream(p);
+    fd = fs.openSync(p, fs.constants.O_RDONLY | fs.constants.O_NONBLOCK);
+  } catch (err) {
+    return new Readable({ read() { this.destroy(err); } });
+  }
+  return new net.Socket({ fd, readable: true, writable: false });
 }
 
 function readDir(dir) {
@@ -96,14 +125,14 @@ function walk(root, out) {
 }
 
 /**
- * The inputs for the PATH arguments, in order: { file, path?, stdin?,
- * named, hint?, archive?, error? }; archive: a tar, or to be checked for
- * one (a .gz found in a directory).
+ * The inputs for the PATH arguments, in order: { file, path?, stream?,
+ * named, hint?, archive?, error? }; stream: read as a stream (isStream());
+ * archive: a tar, or to be checked for one (a .gz found in a directory).
  */
 function expandPaths(paths) {
   const out = [];
   for (const p of paths) {
-    if (p === '-') out.push({ file: '-', stdin: true, named: true, archive: true });
+    if (isStream(p)) out.push({ file: p, stream: true, named: true, archive: true });
     else if (isDirectory(p)) walk(p, out);
     else out.push({ file: p, path: p, named: true, hint: null, archive: isArchive(p) });
   }
@@ -117,6 +146,7 @@ async function* memberTasks(file, source, kind) {
       const name = `${file}/${m.name}`;
       const how = byFileName(m.name);
       if (m.tooLarge !== undefined) yield { file: name, error: failure(tooLarge(m.tooLarge)) };
+      else if (m.link !== undefined) yield { file: name, skip: `a ${m.link === 'link' ? 'hard' : 'symbolic'} link, which is not followed` };
       else if (how === null) yield { file: name, skip: 'not a name of the files read (.xml, .txt, .nc or their .gz forms)' };
       else if (ARCHIVE_NAME.test(m.name)) yield { file: name, skip: 'an archive inside an archive is not read' };
       else yield { file: name, data: m.data, named: false, hint: how.hint, kind };
@@ -126,34 +156,44 @@ async function* memberTasks(file, source, kind) {
   }
 }
 
-/** The task of standard input when it is not an archive. */
-async function stdinTask(readAll, kind) {
+/** The task of a PATH read as a stream, when it is not an archive. */
+async function streamTask(file, readAll, kind) {
   try {
-    return { file: '-', data: await readAll(), named: true, hint: null, kind };
+    return { file, data: await readAll(), named: true, hint: null, kind };
   } catch (err) {
-    return { file: '-', error: failure(err) };
+    return { file, error: failure(err) };
   }
 }
 
 /**
- * The tasks of a run, one per file or archive member, in order.
- * stdin: standard input's first bytes and the rest (see peek()), when a
- * PATH is '-'.
+ * The tasks of a run, one per file or archive member, in order, as lists:
+ * the files of a run of inputs that are neither streams nor archives come
+ * as one list, so that a walk of many files costs no step of the generator
+ * per file. opened(file): the first bytes and the rest of a PATH read as a
+ * stream (see peek()).
  */
-async function* tasksOf(inputs, { kind, stdin }) {
+async function* tasksOf(inputs, { kind, opened }) {
+  let files = [];
   for (const input of inputs) {
     if (input.error) {
-      yield { file: input.file, error: input.error };
-    } else if (input.stdin) {
-      const { head, readAll, stream } = await stdin;
-      if (isArchive(head)) yield* memberTasks('-', { head, stream: stream() }, kind);
-      else yield await stdinTask(readAll, kind);
-    } else if (input.archive && (input.named || isArchive(input.path))) {
-      yield* memberTasks(input.file, input.path, kind);
+      files.push({ file: input.file, error: input.error });
+      continue;
+    }
+    if (!input.stream && !(input.archive && (input.named || isArchive(input.path)))) {
+      files.push({ file: input.file, path: input.path, named: input.named, hint: input.hint, kind });
+      continue;
+    }
+    if (files.length > 0) yield files;
+    files = [];
+    if (input.stream) {
+      const { head, readAll, stream } = await opened(input.file);
+      if (isArchive(head)) for await (const task of memberTasks(input.file, { head, stream: stream() }, kind)) yield [task];
+      else yield [await streamTask(input.file, readAll, kind)];
     } else {
-      yield { file: input.file, path: input.path, named: input.named, hint: input.hint, kind };
+      for await (const task of memberTasks(input.file, input.path, kind)) yield [task];
     }
   }
+  if (files.length > 0) yield files;
 }
 
 // A batch holds up to BATCH_FILES files named by path (fewer when there
@@ -173,15 +213,23 @@ const BATCH_BYTES = 1 << 20;
 function batchesOf(source, paths, workers) {
   let left = paths;
   let made = 0;
+  let list = []; // tasks from the source not yet in a batch
+  let at = 0;
   return async () => {
     const batch = [];
     let bytes = 0;
     const most = made++ < 2 * workers ? BATCH_FILES : GROWN_FILES;
     for (;;) {
-      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * 4))));
+      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * 2))));
       if (batch.length >= wanted || bytes >= BATCH_BYTES) break;
-      const { value, done } = await source.next();
-      if (done) break;
+      if (at === list.length) {
+        const { value, done } = await source.next();
+        if (done) break;
+        list = value;
+        at = 0;
+        continue;
+      }
+      const value = list[at++];
       batch.push(value);
       if (value.data !== undefined) bytes += value.data.length;
       else left -= 1;
@@ -190,4 +238,4 @@ function batchesOf(source, paths, workers) {
   };
 }
 
-module.exports = { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask };
+module.exports = { expandPaths, isDirectory, isStream, openStream, tasksOf, batchesOf, isArchive, peek, streamTask };

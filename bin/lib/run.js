@@ -5,12 +5,14 @@
 const fs = require('node:fs');
 const tty = require('node:tty');
 const { parseArgs, UsageError, USAGE } = require('./args');
-const { expandPaths, isDirectory, tasksOf, batchesOf, isArchive, peek, stdinTask } = require('./inputs');
+const { expandPaths, isDirectory, isStream, openStream, tasksOf, batchesOf, isArchive, peek, streamTask } = require('./inputs');
 const { parseFile } = require('./parse-file');
 const { runBatch, failedBatch, mergeResults, addParsed, emptyResult, packTasks } = require('./batch');
 const { startPool } = require('./pool');
 const { Progress } = require('./progress');
 const { StreamSink, DirectorySink, isDirectoryOutput } = require('./output');
+const { stringified, RESULT_TOO_LARGE } = require('./format');
+const { MAX_STRING_LENGTH } = require('node:buffer').constants;
 
 const EXIT_OK = 0;
 const EXIT_FAILED = 1;
@@ -63,6 +65,16 @@ function fileSize(p) {
   }
 }
 
+// Names and messages may hold line breaks and terminal escapes (an
+// archive's member can be called anything): on standard error each report
+// stays one line of plain text.
+const CONTROL = /[\x00-\x1F\x7F-\x9F]/g;
+const ESCAPES = { '\n': '\\n', '\r': '\\r', '\t': '\\t' };
+
+function printable(text) {
+  return text.replace(CONTROL, (c) => ESCAPES[c] ?? `\\x${c.charCodeAt(0).toString(16).padStart(2, '0')}`);
+}
+
 function plural(n, word) {
   return `${n} ${word}${n === 1 ? '' : 's'}`;
 }
@@ -82,7 +94,7 @@ async function run(argv, io) {
   const report = (file, code, message) => {
     stats.failed += 1;
     if (progress) progress.clear();
-    io.stderr.write(`${file}: ${code}: ${message}\n`);
+    io.stderr.write(`${printable(`${file}: ${code}: ${message}`)}\n`);
   };
   try {
     opts = parseArgs(argv);
@@ -101,13 +113,18 @@ async function run(argv, io) {
     return EXIT_OK;
   }
 
-  // Standard input is read whole unless it is an archive, which its first
-  // bytes tell.
-  const stdin = opts.paths.includes('-') ? peek(io.stdin) : null;
+  // Standard input, a FIFO or a device is opened once and read whole
+  // unless it is an archive, which its first bytes tell.
+  const streams = new Map();
+  const opened = (p) => {
+    if (!streams.has(p)) streams.set(p, peek(p === '-' ? io.stdin : openStream(p)));
+    return streams.get(p);
+  };
   const format = opts.csv ? 'csv' : 'jsonl';
   const walks = opts.paths.some(isDirectory);
   const [only] = opts.paths;
-  const single = opts.paths.length === 1 && !walks && !isArchive(only === '-' ? (await stdin).head : only);
+  const lone = opts.paths.length === 1 && !walks;
+  const streamed = lone && isStream(only);
 
   const deliver = (result) => {
     stats.files += result.files;
@@ -117,7 +134,7 @@ async function run(argv, io) {
     stats.skipped += result.skips.length;
     if (opts.verbose) {
       if (progress) progress.clear();
-      for (const s of result.skips) io.stderr.write(`${s.file}: skipped: ${s.reason}\n`);
+      for (const s of result.skips) io.stderr.write(`${printable(`${s.file}: skipped: ${s.reason}`)}\n`);
     }
     if (progress) progress.update(stats);
     const waits = [];
@@ -133,30 +150,42 @@ async function run(argv, io) {
     return waits.length === 0 ? null : waits.length === 1 ? waits[0] : Promise.all(waits);
   };
 
-  // A signal ends the run after the write under way: no line is cut.
+  // A signal ends the run after the write under way: no line is cut. So
+  // does a reader that goes away (a pipe into head). Once stopped, nothing
+  // waits for an input any longer (a stream whose writer is slow, or has
+  // not come): untilStopped(promise) resolves to undefined then.
   let signal = null;
   let pool = null;
+  let stopped;
+  const stopping = new Promise((resolve) => { stopped = resolve; });
+  const untilStopped = (promise) => Promise.race([promise, stopping]);
+  const stop = () => {
+    stopped();
+    if (pool) pool.stop();
+  };
   const onSignal = (name) => {
     if (signal !== null) process.exit(EXIT_SIGNAL[name]);
     signal = name;
-    if (pool) pool.stop();
+    stop();
   };
   const handlers = Object.keys(EXIT_SIGNAL).map((name) => [name, () => onSignal(name)]);
   for (const [name, h] of handlers) process.on(name, h);
-  // A reader that goes away (a pipe into head) ends the run.
-  for (const s of sink.streams) s.on('error', () => { if (pool) pool.stop(); });
+  for (const s of sink.streams) s.on('error', stop);
 
   let fatal = null;
   try {
-    if (single) {
-      const task = only === '-'
-        ? await stdinTask((await stdin).readAll, opts.kind)
+    const input = streamed ? await untilStopped(opened(only)) : null;
+    if (input === undefined) {
+      // stopped before the input's first bytes came
+    } else if (lone && !isArchive(streamed ? input.head : only)) {
+      const task = streamed
+        ? await untilStopped(streamTask(only, input.readAll, opts.kind))
         : { file: only, path: only, named: true, hint: null, kind: opts.kind };
-      await deliver(singleResult(parseFile(task, format), format, opts, io));
+      if (task !== undefined) await deliver(singleResult(parseFile(task, format), format, opts, io));
     } else {
       // The workers are started first, so that they load while the
       // directories are walked.
-      const size = walks || opts.paths.some((p) => p === '-' || isArchive(p)) ? opts.jobs : Math.min(opts.jobs, opts.paths.length);
+      const size = walks || opts.paths.some((p) => isStream(p) || isArchive(p)) ? opts.jobs : Math.min(opts.jobs, opts.paths.length);
       let walked;
       const listed = new Promise((resolve) => { walked = resolve; });
       pool = startPool({
@@ -176,14 +205,15 @@ async function run(argv, io) {
         inline: (tasks, only) => (only || inlineBytes(tasks) <= INLINE_BYTES ? runBatch(tasks, format) : null),
       });
       const inputs = expandPaths(opts.paths);
-      const source = tasksOf(inputs, { kind: opts.kind, stdin });
+      const source = tasksOf(inputs, { kind: opts.kind, opened });
       walked(batchesOf(source, inputs.length, size));
       if (io.stderr.isTTY && !opts.quiet) progress = new Progress(io.stderr, inputs.every((i) => !i.archive) ? inputs.length : null);
       if (signal) pool.stop();
       try {
         await pool.done;
       } finally {
-        await source.return();
+        // The walk or archive under way ends, unless it waits for an input.
+        await untilStopped(source.return());
       }
     }
   } catch (err) {
@@ -217,8 +247,19 @@ function singleResult(parsed, format, opts, io) {
   if (format === 'jsonl' && !opts.jsonl && parsed.records.length === 1 && first.document === undefined) {
     const pretty = opts.output === null && (io.stdoutFd === undefined ? Boolean(io.stdout.isTTY) : tty.isatty(io.stdoutFd));
     let chunks = [];
-    if (first.json !== undefined) chunks = pretty ? [JSON.stringify(JSON.parse(first.json.toString()), null, 2), '\n'] : [first.json, '\n'];
-    else if (!first.error) chunks = [JSON.stringify(first.result, null, pretty ? 2 : 0) + '\n'];
+    if (first.json !== undefined) {
+      // Indented only where the text fits a string; else as it was made.
+      const text = pretty && first.json.length <= MAX_STRING_LENGTH ? stringified(JSON.parse(first.json.toString()), 2) : null;
+      chunks = [text ?? first.json, '\n'];
+    } else if (!first.error) {
+      const text = stringified(first.result, pretty ? 2 : 0);
+      if (text === null) {
+        first.error = RESULT_TOO_LARGE;
+        delete first.result;
+      } else {
+        chunks = [text, '\n'];
+      }
+    }
     const segments = chunks.length === 0 ? [] : [{ sheet: 'jsonl', chunks, files: [first.file] }];
     return addParsed(emptyResult(), parsed, format, segments);
   }

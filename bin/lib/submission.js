@@ -49,25 +49,45 @@ function documentTags(head) {
   return out;
 }
 
-function indexOfEither(bytes, upper, lower, from, to) {
-  const a = bytes.indexOf(upper, from, 'latin1');
-  const b = bytes.indexOf(lower, from, 'latin1');
-  const hit = a < 0 ? b : b < 0 ? a : Math.min(a, b);
-  return hit < 0 || hit >= to ? -1 : hit;
+// Finds a tag, written in upper or in lower case, at or after a position
+// and before another: finder(bytes, tag)(from, to) is its position or -1.
+// The next hit of each form is kept, since the searches of a submission go
+// forward: its bytes are scanned once per tag rather than once per
+// document, which for thousands of documents took minutes.
+function finder(bytes, tag) {
+  const forms = [tag, tag.toLowerCase()].map((needle) => ({ needle, from: Infinity, hit: -1 }));
+  return (from, to) => {
+    let best = -1;
+    for (const f of forms) {
+      if (from < f.from || (f.hit >= 0 && f.hit < from)) {
+        f.hit = bytes.indexOf(f.needle, from, 'latin1');
+        f.from = from;
+      }
+      if (f.hit >= 0 && (best < 0 || f.hit < best)) best = f.hit;
+    }
+    return best < 0 || best >= to ? -1 : best;
+  };
 }
 
 // The bytes between <XML> and </XML> in a document's text, without the line
 // end that follows <XML>; null when the text is not XML.
-function xmlBody(bytes, textStart, end) {
+function xmlBody(bytes, find, textStart, end) {
   let i = textStart;
   while (i < end && (bytes[i] === 0x20 || (bytes[i] >= 0x09 && bytes[i] <= 0x0D))) i += 1;
   if (bytes.toString('latin1', i, i + 5).toUpperCase() !== '<XML>') return null;
   i += 5;
   if (bytes[i] === 0x0D) i += 1;
   if (bytes[i] === 0x0A) i += 1;
-  const close = indexOfEither(bytes, '</XML>', '</xml>', i, end);
+  const close = find.xmlEnd(i, end);
   return bytes.subarray(i, close < 0 ? end : close);
 }
+
+// The header fields come first and a document's tags right after its
+// <DOCUMENT>: no more than this is read as text for them, so that a
+// submission of a document or header of any size never asks for a string
+// too long to make.
+const HEADER_BYTES = 1 << 20;
+const TAGS_BYTES = 64 << 10;
 
 /**
  * The header fields and documents of a submission:
@@ -75,8 +95,14 @@ function xmlBody(bytes, textStart, end) {
  *   { sequence?, type?, filename? }, xml: Buffer | null }] }.
  */
 function splitSubmission(bytes) {
-  const first = indexOfEither(bytes, '<DOCUMENT>', '<document>', 0, bytes.length);
-  const header = bytes.toString('latin1', 0, first < 0 ? Math.min(bytes.length, 1 << 20) : first);
+  const find = {
+    document: finder(bytes, '<DOCUMENT>'),
+    documentEnd: finder(bytes, '</DOCUMENT>'),
+    text: finder(bytes, '<TEXT>'),
+    xmlEnd: finder(bytes, '</XML>'),
+  };
+  const first = find.document(0, bytes.length);
+  const header = bytes.toString('latin1', 0, Math.min(first < 0 ? bytes.length : first, HEADER_BYTES));
   const out = {};
   const accessionNumber = firstOf(header, ACCESSION);
   const formType = firstOf(header, FORM_TYPE);
@@ -88,12 +114,12 @@ function splitSubmission(bytes) {
   let at = first;
   while (at >= 0) {
     const start = at + '<DOCUMENT>'.length;
-    const close = indexOfEither(bytes, '</DOCUMENT>', '</document>', start, bytes.length);
+    const close = find.documentEnd(start, bytes.length);
     const end = close < 0 ? bytes.length : close;
-    const text = indexOfEither(bytes, '<TEXT>', '<text>', start, end);
-    const head = bytes.toString('latin1', start, text < 0 ? Math.min(end, start + 4096) : text);
-    out.documents.push({ document: documentTags(head), xml: text < 0 ? null : xmlBody(bytes, text + 6, end) });
-    at = close < 0 ? -1 : indexOfEither(bytes, '<DOCUMENT>', '<document>', close, bytes.length);
+    const text = find.text(start, end);
+    const head = bytes.toString('latin1', start, Math.min(text < 0 ? Math.min(end, start + 4096) : text, start + TAGS_BYTES));
+    out.documents.push({ document: documentTags(head), xml: text < 0 ? null : xmlBody(bytes, find, text + 6, end) });
+    at = close < 0 ? -1 : find.document(close, bytes.length);
   }
   return out;
 }
