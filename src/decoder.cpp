@@ -56,6 +56,17 @@ constexpr const char* kFactory = R"js((function (types, W) {
     return y === x && 1 / x !== -Infinity ? y : x;
   };
   const S = (n, c) => T(c);
+  // A text that seldom recurs: 0 then a string, or its length plus one and
+  // its characters in the call's pool of short texts, taken by substring.
+  // The texts are shorter than a sliced string can be, so each is a copy
+  // and none keeps the pool alive.
+  const U = (n, c) => {
+    const k = n[c.i++] | 0;
+    if (k === 0) return T(c);
+    const at = c.q;
+    c.q = at + k - 1;
+    return c.p.substring(at, c.q);
+  };
   const N = (n, c) => I(n[c.i++]);
   const B = (n, c) => n[c.i++] !== 0;
   // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
@@ -91,6 +102,7 @@ constexpr const char* kFactory = R"js((function (types, W) {
   const element = (code) => {
     if (typeof code === 'number') return 'R[' + code + ']';
     if (code === 's') return 'S';
+    if (code === 'u') return 'U';
     if (code === 'n') return 'N';
     if (code === 'b') return 'B';
     if (code === 'v') return 'V';
@@ -99,6 +111,7 @@ constexpr const char* kFactory = R"js((function (types, W) {
   };
   const value = (code, depth) => {
     if (code === 's') return 'c.s[c.j++]';
+    if (code === 'u') return 'U(n,c)';
     if (code === 'n') return 'I(n[c.i++])';
     if (code === 'b') return 'n[c.i++]!==0';
     if (code === 'v') return 'V(n,c)';
@@ -119,7 +132,9 @@ constexpr const char* kFactory = R"js((function (types, W) {
     return '{' + src + '}';
   };
   const reader = (code) => {
-    if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    if (typeof code !== 'object') {
+      return code === 's' ? S : code === 'u' ? U : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    }
     const read = reader(code[0]);
     return (n, c) => L(n, c, read);
   };
@@ -138,7 +153,7 @@ constexpr const char* kFactory = R"js((function (types, W) {
     let made;
     try {
       const src = '"use strict";return function r' + t + '_' + m + '(n,c){return ' + literal(t, m, 1) + '};';
-      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', src)(R, T, V, L, S, N, B, I);
+      made = compile('R', 'T', 'V', 'L', 'S', 'U', 'N', 'B', 'I', src)(R, T, V, L, S, U, N, B, I);
     } catch {
       return slowly(t, m)(n, c);
     }
@@ -148,10 +163,18 @@ constexpr const char* kFactory = R"js((function (types, W) {
   for (let t = 0; t < count; t++) {
     const shapes = { __proto__: null };
     const masked = optionals[t] > 0;
+    // The last mask read and its function: records in a row mostly have
+    // the same fields, and comparing two numbers costs far less than a
+    // keyed lookup.
+    let lastMask = -1, lastMade = null;
     R[t] = (n, c) => {
       const m = masked ? n[c.i++] : 0;
+      if (m === lastMask) return lastMade(n, c);
       const made = shapes[m];
-      return made !== undefined ? made(n, c) : first(t, m, shapes, n, c);
+      if (made === undefined) return first(t, m, shapes, n, c);
+      lastMask = m;
+      lastMade = made;
+      return made(n, c);
     };
   }
   // Strings come in order: groups of up to W through put, into a pool
@@ -192,14 +215,15 @@ constexpr const char* kFactory = R"js((function (types, W) {
   // A pool larger than this (a batch of 1,024 records takes less) is not
   // kept once a result is built.
   const KEPT = 16384;
-  // put strings went through put; s are the rest.
-  const begin = (put, s) => {
+  // p is the pool of short texts; given strings went through put, s are
+  // the rest.
+  const begin = (p, given, s) => {
     let strings = s;
-    if (put > 0) {
-      strings = put + s.length > st.pool.length ? room(put + s.length, put) : st.pool;
-      for (let x = 0; x < s.length; x++) strings[put + x] = s[x];
+    if (given > 0) {
+      strings = given + s.length > st.pool.length ? room(given + s.length, given) : st.pool;
+      for (let x = 0; x < s.length; x++) strings[given + x] = s[x];
     }
-    return { i: 0, j: 0, s: strings, used: put + s.length, holes: UNKNOWN };
+    return { i: 0, j: 0, s: strings, used: given + s.length, holes: UNKNOWN, p, q: 0 };
   };
   // The kept pool refers to no string once a result is built.
   const done = (c) => {
@@ -212,16 +236,16 @@ constexpr const char* kFactory = R"js((function (types, W) {
     }
     for (let x = 0; x < c.used; x++) p[x] = undefined;
   };
-  const decode = (n, put, ...s) => {
-    const c = begin(put, s);
+  const decode = (n, p, given, ...s) => {
+    const c = begin(p, given, s);
     try {
       return R[0](n, c);
     } finally {
       done(c);
     }
   };
-  const extend = (list, k, n, put, ...s) => {
-    const c = begin(put, s);
+  const extend = (list, k, n, p, given, ...s) => {
+    const c = begin(p, given, s);
     try {
       // Appending at the length looks the index up as a hole does.
       c.holes = holesAreSafe() ? SAFE : UNSAFE;
