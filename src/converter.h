@@ -99,6 +99,13 @@ class Converter {
       json_.write(element);
       return;
     }
+    // A batch's strings are handles of a scope of its own, closed once the
+    // batch is decoded, so that a long list does not hold a handle for
+    // every string until the call returns; not where a string made for a
+    // recurring text must outlast its batch.
+    if constexpr (!record::holds<record::RecurringText, T>()) {
+      if (pending_ == 0) open_batch();
+    }
     write(element);
     // Its texts may be gone once the next element is read (the text read
     // in windows), and another text may then stand where they stood.
@@ -164,6 +171,10 @@ class Converter {
   napi_value json_bytes();
   static constexpr std::uint32_t kBatchElements = 1024;
   void extend(const DecoderSource& source);
+  bool make_list();
+  void open_batch();
+  void close_batch();
+  napi_handle_scope batch_ = nullptr;
   // Builds the tape's records: the root record when list is null, else the
   // count records appended to list.
   napi_value decode(const DecoderSource& source, napi_value list, std::uint32_t count);

@@ -37,15 +37,18 @@ struct DecoderSource {
   std::string (*describe)();
 };
 
+// The most strings handed to a decoder in one call of its put function.
+constexpr std::size_t kStringsPerPut = 64;
+
 // The functions of a compiled decoder: start(count) readies it for that
-// many batches of strings before the last, put(...strings) hands one of them
-// over, in order, and decode(numbers, pool, ...strings) takes the last batch
-// and builds the result from the numbers (a Float64Array), the pool (one
-// string of the short texts of "u" fields, in order, or undefined) and the
-// strings. A result with one batch of strings or none needs decode alone.
-// extend(list, count, numbers, pool, ...strings) does the same for count
-// records in a row, appending each to list, an array of the call's own
-// making.
+// many strings handed over in groups, put(k, ...strings) hands over the next
+// k (at most kStringsPerPut), and decode(numbers, pool, put, ...strings)
+// takes the rest and builds the result from the numbers (a Float64Array),
+// the pool (one string of the short texts of "u" fields, in order, or
+// undefined) and the strings, put of them handed over before. A result of
+// at most kStringsPerPut strings needs decode alone. extend(list, count,
+// numbers, pool, put, ...strings) does the same for count records in a row,
+// appending each to list, an array of the call's own making.
 struct Decoder {
   napi_value start = nullptr;
   napi_value put = nullptr;

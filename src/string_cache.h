@@ -31,7 +31,8 @@ class StringCache {
     char bytes[kMaxBytes];
   };
 
-  // Starts a call: the slots of earlier calls no longer count.
+  // Starts a call, or a batch of it whose handles are gone: the slots
+  // stamped before no longer count.
   void start();
 
   // For a text of at most kMaxBytes: the string made for the same text
