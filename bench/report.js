@@ -107,7 +107,7 @@ function printTargets(results, cpp) {
 }
 
 function printCpp(rows) {
-  console.log('\nXML reader alone (C++, no Node) against pugixml parsing in place, median per round\n');
+  console.log('\nXML reader alone (C++, no Node) against pugixml parsing in place, one pass over the documents, median of the rounds\n');
   let ours = 0;
   let pugi = 0;
   let same = 0;

@@ -24,12 +24,15 @@ constexpr std::uint32_t kUnsharedStrings = 256;
 // distinct names, where every lookup is a miss), then tries again.
 constexpr std::uint32_t kShareWindow = 512;
 constexpr std::uint32_t kPausedStrings = 8192;
-// Strings handed to the decoder per call of its put function, each an
-// argument on the stack.
-constexpr std::size_t kStringsPerPut = 4096;
 // V8 refuses to create a string from more UTF-8 bytes than its longest
 // string has characters, though the text may well fit as Latin-1 or UTF-16.
 constexpr std::size_t kMaxUtf8Bytes = 0x1fffffe8;
+// Unique texts of at most this many bytes are pooled: V8 copies a substring
+// that short, while a longer one would be a slice that keeps the whole pool
+// alive.
+constexpr std::size_t kPooledBytes = 12;
+// Beyond this many bytes in the pool of one tape, texts are made one by one.
+constexpr std::size_t kMostPooled = std::size_t{1} << 20;
 // JSON texts of at least this many bytes become Buffers without a copy.
 constexpr std::size_t kHandedOverBytes = std::size_t{1} << 20;
 
@@ -102,6 +105,7 @@ Converter::Converter(napi_env env, Environment* environment, Output output)
     : env_(env), environment_(environment), output_(output) {}
 
 Converter::~Converter() {
+  close_batch();
   if (cache_ != nullptr) environment_->give_back_strings(std::move(cache_));
 }
 
@@ -142,11 +146,21 @@ void Converter::string(std::string_view text, Reuse reuse) {
   last_text_ = text.data();
   last_size_ = text.size();
   napi_value v = nullptr;
+  if (reuse == Reuse::recurring && text.size() <= RecurringStrings::kMaxBytes) {
+    RecurringStrings::Place place;
+    v = recurring_.find(text, place);
+    if (v == nullptr) {
+      v = make_string(text);
+      if (v == nullptr) return;
+      recurring_.add(place, text, v);
+    }
+    strings_.push_back(v);
+    return;
+  }
   StringCache::Slot* slot = nullptr;
   bool shared = reuse == Reuse::shared && text.size() <= StringCache::kMaxBytes && ++short_strings_ > kUnsharedStrings &&
                 environment_ != nullptr && sharing();
-  bool recurring = reuse == Reuse::recurring && text.size() <= StringCache::kMaxBytes && environment_ != nullptr;
-  if (shared || recurring) {
+  if (shared) {
     if (cache_ == nullptr && !cache_tried_) {
       cache_tried_ = true;
       cache_ = environment_->take_strings();
@@ -154,12 +168,10 @@ void Converter::string(std::string_view text, Reuse reuse) {
     if (cache_ != nullptr) {
       v = cache_->find(text, slot);
       bool hit = v != nullptr;
-      if (shared) {
-        window_hits_ += hit;
-        if (++window_lookups_ == kShareWindow) {
-          if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
-          window_lookups_ = window_hits_ = 0;
-        }
+      window_hits_ += hit;
+      if (++window_lookups_ == kShareWindow) {
+        if (window_hits_ < kShareWindow / 16) paused_ = kPausedStrings;
+        window_lookups_ = window_hits_ = 0;
       }
       if (hit) {
         strings_.push_back(v);
@@ -167,22 +179,35 @@ void Converter::string(std::string_view text, Reuse reuse) {
       }
     }
   }
-  // A recurring text missed by the small table may be in the call's own.
-  auto known = reuse == Reuse::recurring ? recurring_.find(text) : recurring_.end();
-  if (known != recurring_.end()) {
-    v = known->second;
-  } else {
-    napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
-                     : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
-                                                     : create_long_string(env_, text, &v);
-    if (st != napi_ok) {
-      fail(st, "Failed to convert a text into a JavaScript string");
-      return;
-    }
-    if (reuse == Reuse::recurring && recurring_.size() < kMostRecurring) recurring_.emplace(recurring_texts_.copy(text), v);
-  }
+  v = make_string(text);
+  if (v == nullptr) return;
   if (slot != nullptr) cache_->remember(slot, text, v);
   strings_.push_back(v);
+}
+
+napi_value Converter::make_string(std::string_view text) {
+  napi_value v = nullptr;
+  napi_status st = is_ascii(text)                  ? napi_create_string_latin1(env_, text.data(), text.size(), &v)
+                   : text.size() <= kMaxUtf8Bytes ? napi_create_string_utf8(env_, text.data(), text.size(), &v)
+                                                   : create_long_string(env_, text, &v);
+  if (st != napi_ok) {
+    fail(st, "Failed to convert a text into a JavaScript string");
+    return nullptr;
+  }
+  return v;
+}
+
+void Converter::unique_string(std::string_view text) {
+  // The same view as the last string (a fact's text after its value) takes
+  // that string.
+  bool repeat = text.data() == last_text_ && text.size() == last_size_;
+  if (!repeat && pooling_ && text.size() <= kPooledBytes && pool_.size() < kMostPooled && is_ascii(text)) {
+    number(static_cast<double>(text.size() + 1));
+    pool_.append(text);
+    return;
+  }
+  number(0);
+  string(text, Reuse::never);
 }
 
 bool Converter::sharing() {
@@ -191,17 +216,35 @@ bool Converter::sharing() {
   return false;
 }
 
-void Converter::extend(const DecoderSource& source) {
-  if (failed()) return;
-  if (list_ == nullptr) {
-    napi_status st = napi_create_array(env_, &list_);
-    if (st != napi_ok) {
-      fail(st, "Failed to build the result");
-      return;
-    }
+bool Converter::make_list() {
+  if (list_ != nullptr) return true;
+  napi_status st = napi_create_array(env_, &list_);
+  return st == napi_ok || fail(st, "Failed to build the result");
+}
+
+void Converter::open_batch() {
+  // The list is made outside the scope, which it outlives.
+  if (failed() || batch_ != nullptr || !make_list()) return;
+  napi_status st = napi_open_handle_scope(env_, &batch_);
+  if (st != napi_ok) {
+    batch_ = nullptr;
+    fail(st, "Failed to build the result");
   }
-  if (pending_ > 0) decode(source, list_, pending_);
+}
+
+void Converter::close_batch() {
+  if (batch_ == nullptr) return;
+  napi_status st = napi_close_handle_scope(env_, batch_);
+  batch_ = nullptr;
+  if (st != napi_ok) fail(st, "Failed to build the result");
+  // The shared table's strings were handles of the scope.
+  if (cache_ != nullptr) cache_->start();
+}
+
+void Converter::extend(const DecoderSource& source) {
+  if (!failed() && make_list() && pending_ > 0) decode(source, list_, pending_);
   pending_ = 0;
+  close_batch();
 }
 
 void Converter::write_rows(record::WrittenRows& rows) {
@@ -214,9 +257,11 @@ void Converter::write_rows(record::WrittenRows& rows) {
 }
 
 void Converter::drop_appended() {
+  close_batch();
   std::free(json_.release());
   numbers_.clear();
   strings_.clear();
+  pool_.clear();
   number_pieces_.clear();
   string_pieces_.clear();
   list_ = nullptr;
@@ -277,42 +322,49 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
   if (!get_decoder(env_, environment_, source, decoder, error_)) return nullptr;
   napi_value undefined = nullptr, ignored = nullptr;
   napi_status st = napi_get_undefined(env_, &undefined);
-  // The strings go in batches of kStringsPerPut, piece by piece and then
-  // the rest: every batch but the last through put; the last one, of the
+  // The strings go in groups of kStringsPerPut, piece by piece and then
+  // the rest: all but the last group through put; the last one, of the
   // rest, with decode or extend.
-  std::size_t puts = 0;
-  for (const auto& piece : string_pieces_) puts += (piece.size() + kStringsPerPut - 1) / kStringsPerPut;
   std::size_t last = strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
-  puts += last / kStringsPerPut;
-  if (puts > 0) {
-    napi_value batches = nullptr;
-    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(puts), &batches);
-    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &batches, &ignored);
-    auto put = [&](std::vector<napi_value>& strings, std::size_t end) {
+  std::size_t put = last;
+  for (const auto& piece : string_pieces_) put += piece.size();
+  if (put > 0) {
+    napi_value total = nullptr;
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(put), &total);
+    if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.start, 1, &total, &ignored);
+    napi_value group[kStringsPerPut + 1];
+    auto hand_over = [&](std::vector<napi_value>& strings, std::size_t end) {
       for (std::size_t at = 0; st == napi_ok && at < end; at += kStringsPerPut) {
         std::size_t n = std::min(kStringsPerPut, end - at);
-        st = napi_call_function(env_, undefined, decoder.put, n, strings.data() + at, &ignored);
+        st = napi_create_uint32(env_, static_cast<std::uint32_t>(n), &group[0]);
+        std::copy_n(strings.data() + at, n, group + 1);
+        if (st == napi_ok) st = napi_call_function(env_, undefined, decoder.put, n + 1, group, &ignored);
       }
     };
-    for (auto& piece : string_pieces_) put(piece, piece.size());
-    put(strings_, last);
+    for (auto& piece : string_pieces_) hand_over(piece, piece.size());
+    hand_over(strings_, last);
   }
   string_pieces_.clear();
-  napi_value numbers = nullptr, result = nullptr;
+  napi_value numbers = nullptr, pool = undefined, result = nullptr;
   if (st == napi_ok) st = make_numbers(numbers);
+  if (st == napi_ok && !pool_.empty()) st = napi_create_string_latin1(env_, pool_.data(), pool_.size(), &pool);
   if (list == nullptr) {
     // Copied: their memory is given back before the objects are made.
     std::vector<double>().swap(numbers_);
+    std::string().swap(pool_);
   } else {
     numbers_.clear();
+    pool_.clear();
   }
   if (st == napi_ok) {
-    // decode(numbers, ...last batch) or extend(list, count, numbers, ...last batch).
-    napi_value head[3] = {list, nullptr, numbers};
+    // decode(numbers, pool, put, ...rest) or extend(list, count, numbers,
+    // pool, put, ...rest).
+    napi_value head[5] = {list, nullptr, numbers, pool, nullptr};
     if (list != nullptr) st = napi_create_uint32(env_, count, &head[1]);
+    if (st == napi_ok) st = napi_create_double(env_, static_cast<double>(put), &head[4]);
     napi_value* first = list != nullptr ? head : head + 2;
     if (st == napi_ok) {
-      strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), first, head + 3);
+      strings_.insert(strings_.begin() + static_cast<std::ptrdiff_t>(last), first, head + 5);
       napi_value fn = list != nullptr ? decoder.extend : decoder.decode;
       st = napi_call_function(env_, undefined, fn, strings_.size() - last, strings_.data() + last, &result);
     }

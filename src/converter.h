@@ -27,7 +27,6 @@
 #include <string_view>
 #include <tuple>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "decoder.h"
@@ -36,7 +35,6 @@
 #include "record/json_writer.h"
 #include "string_cache.h"
 #include "xml/document.h"
-#include "xml/hash.h"
 #include "xml/text.h"
 
 namespace edgar::record {
@@ -101,6 +99,13 @@ class Converter {
       json_.write(element);
       return;
     }
+    // A batch's strings are handles of a scope of its own, closed once the
+    // batch is decoded, so that a long list does not hold a handle for
+    // every string until the call returns; not where a string made for a
+    // recurring text must outlast its batch.
+    if constexpr (!record::holds<record::RecurringText, T>()) {
+      if (pending_ == 0) open_batch();
+    }
     write(element);
     // Its texts may be gone once the next element is read (the text read
     // in windows), and another text may then stand where they stood.
@@ -126,7 +131,10 @@ class Converter {
     forget_last_text();
     numbers_.swap(rows.numbers);
     strings_.swap(rows.strings);
+    // The rows are moved onto the tape in whole, out of the pool's order.
+    pooling_ = false;
     write(element);
+    pooling_ = true;
     numbers_.swap(rows.numbers);
     strings_.swap(rows.strings);
     forget_last_text();
@@ -145,10 +153,16 @@ class Converter {
   void number(double v) { numbers_.push_back(v); }
   // How a text may take a string made earlier in the call for equal bytes:
   // through the small shared table while it finds enough, never (a
-  // UniqueText), or through that table and then the call's own table of
-  // recurring texts (a RecurringText).
+  // UniqueText), or through the call's own table of recurring texts (a
+  // RecurringText).
   enum class Reuse : std::uint8_t { shared, never, recurring };
   void string(std::string_view text, Reuse reuse = Reuse::shared);
+  // A new string of the text; null once the conversion failed.
+  napi_value make_string(std::string_view text);
+  // A text that seldom recurs: a short one goes to the pool, one string for
+  // the whole tape that the decoder takes it from, which costs far less
+  // than a string made for each.
+  void unique_string(std::string_view text);
   bool fail(napi_status status, std::string message);
   // Keeps a failed host call of the building as the error, with the
   // exception it left pending; returns null.
@@ -157,6 +171,10 @@ class Converter {
   napi_value json_bytes();
   static constexpr std::uint32_t kBatchElements = 1024;
   void extend(const DecoderSource& source);
+  bool make_list();
+  void open_batch();
+  void close_batch();
+  napi_handle_scope batch_ = nullptr;
   // Builds the tape's records: the root record when list is null, else the
   // count records appended to list.
   napi_value decode(const DecoderSource& source, napi_value list, std::uint32_t count);
@@ -170,7 +188,7 @@ class Converter {
   void* release_context_ = nullptr;
 
   void write(std::string_view v) { string(v); }
-  void write(const record::UniqueText& v) { string(v, Reuse::never); }
+  void write(const record::UniqueText& v) { unique_string(v); }
   void write(const record::RecurringText& v) { string(v, Reuse::recurring); }
   void write(std::int32_t v) { number(v); }
   void write(std::int64_t v) { number(static_cast<double>(v)); }
@@ -231,6 +249,9 @@ class Converter {
   // The tape before numbers_ and strings_, in order: rows moved in whole.
   std::vector<std::vector<double>> number_pieces_;
   std::vector<std::vector<napi_value>> string_pieces_;
+  // The short texts of "u" fields on the tape, in order.
+  std::string pool_;
+  bool pooling_ = true;
   std::unique_ptr<StringCache> cache_;  // the environment's, while this call holds it
   bool cache_tried_ = false;
   napi_value list_ = nullptr;
@@ -241,11 +262,7 @@ class Converter {
   std::uint32_t window_lookups_ = 0;
   std::uint32_t window_hits_ = 0;
   std::uint32_t paused_ = 0;
-  // The strings of recurring texts, by their bytes, up to kMostRecurring
-  // of them.
-  static constexpr std::size_t kMostRecurring = std::size_t{1} << 16;
-  std::unordered_map<std::string_view, napi_value, xml::KeyedHash> recurring_;
-  xml::Arena recurring_texts_;  // the keys of recurring_
+  RecurringStrings recurring_;
   // The text of the last string made: the same view again (an XBRL fact's
   // text value and its lexical text) takes the same string.
   // Its start and size apart, not a string_view: storing the two halves and

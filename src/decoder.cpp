@@ -8,17 +8,17 @@ namespace edgar::js {
 namespace {
 
 // The decoder's JavaScript, a function of the description (see decoder.h)
-// that returns [start, put, decode, extend]. Numbers are read from n at c.i,
-// strings from the batches handed over. A record type with optional fields starts
-// with the mask of those present, bit k for its k-th optional field. Each
-// record type and mask gets a function returning one object literal, made
-// on first use, with nested records that have no optional field written
-// inline. Literals make own data properties without running any setter, and
-// arrays are literals or are filled where no index setter can run, as with
-// JSON.parse. Where a literal cannot be compiled (the stack nearly
+// and of kStringsPerPut that returns [start, put, decode, extend]. Numbers
+// are read from n at c.i, strings from c.s at c.j. A record type with
+// optional fields starts with the mask of those present, bit k for its k-th
+// optional field. Each record type and mask gets a function returning one
+// object literal, made on first use, with nested records that have no
+// optional field written inline. Literals make own data properties without
+// running any setter, and arrays are literals or are filled where no index
+// setter can run, as with JSON.parse. Where a literal cannot be compiled (the stack nearly
 // exhausted), the record is built by Object.defineProperty and nothing is
 // remembered, so a later call compiles it again.
-constexpr const char* kFactory = R"js((function (types) {
+constexpr const char* kFactory = R"js((function (types, W) {
   'use strict';
   // Built-ins are taken now: nothing a caller changes later runs in a call.
   const from = Array.from, define = Object.defineProperty, compile = Function, quote = JSON.stringify;
@@ -43,15 +43,8 @@ constexpr const char* kFactory = R"js((function (types) {
   // compiled code of every reader that loaded it.
   const UNKNOWN = 0, SAFE = 1, UNSAFE = 2;
   const count = types.length;
-  // Strings come in batches, the arrays of put's arguments.
-  const T = (c) => {
-    if (c.j === c.end) {
-      c.s = c.batches[++c.b];
-      c.j = 0;
-      c.end = c.s.length;
-    }
-    return c.s[c.j++];
-  };
+  // A record's strings, in order.
+  const T = (c) => c.s[c.j++];
   // The tape's numbers are doubles, each a heap number once stored, and a
   // field that has held one keeps every later value of its hidden class
   // boxed. An integer of the 32-bit range becomes a small integer, as
@@ -63,6 +56,17 @@ constexpr const char* kFactory = R"js((function (types) {
     return y === x && 1 / x !== -Infinity ? y : x;
   };
   const S = (n, c) => T(c);
+  // A text that seldom recurs: 0 then a string, or its length plus one and
+  // its characters in the call's pool of short texts, taken by substring.
+  // The texts are shorter than a sliced string can be, so each is a copy
+  // and none keeps the pool alive.
+  const U = (n, c) => {
+    const k = n[c.i++] | 0;
+    if (k === 0) return T(c);
+    const at = c.q;
+    c.q = at + k - 1;
+    return c.p.substring(at, c.q);
+  };
   const N = (n, c) => I(n[c.i++]);
   const B = (n, c) => n[c.i++] !== 0;
   // A typed value: 0 then a string, 1 false, 2 true, 3 then a number.
@@ -98,6 +102,7 @@ constexpr const char* kFactory = R"js((function (types) {
   const element = (code) => {
     if (typeof code === 'number') return 'R[' + code + ']';
     if (code === 's') return 'S';
+    if (code === 'u') return 'U';
     if (code === 'n') return 'N';
     if (code === 'b') return 'B';
     if (code === 'v') return 'V';
@@ -105,7 +110,8 @@ constexpr const char* kFactory = R"js((function (types) {
     throw new TypeError('a list of lists');
   };
   const value = (code, depth) => {
-    if (code === 's') return 'T(c)';
+    if (code === 's') return 'c.s[c.j++]';
+    if (code === 'u') return 'U(n,c)';
     if (code === 'n') return 'I(n[c.i++])';
     if (code === 'b') return 'n[c.i++]!==0';
     if (code === 'v') return 'V(n,c)';
@@ -126,7 +132,9 @@ constexpr const char* kFactory = R"js((function (types) {
     return '{' + src + '}';
   };
   const reader = (code) => {
-    if (typeof code !== 'object') return code === 's' ? S : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    if (typeof code !== 'object') {
+      return code === 's' ? S : code === 'u' ? U : code === 'n' ? N : code === 'b' ? B : code === 'v' ? V : R[code];
+    }
     const read = reader(code[0]);
     return (n, c) => L(n, c, read);
   };
@@ -145,7 +153,7 @@ constexpr const char* kFactory = R"js((function (types) {
     let made;
     try {
       const src = '"use strict";return function r' + t + '_' + m + '(n,c){return ' + literal(t, m, 1) + '};';
-      made = compile('R', 'T', 'V', 'L', 'S', 'N', 'B', 'I', src)(R, T, V, L, S, N, B, I);
+      made = compile('R', 'T', 'V', 'L', 'S', 'U', 'N', 'B', 'I', src)(R, T, V, L, S, U, N, B, I);
     } catch {
       return slowly(t, m)(n, c);
     }
@@ -155,40 +163,102 @@ constexpr const char* kFactory = R"js((function (types) {
   for (let t = 0; t < count; t++) {
     const shapes = { __proto__: null };
     const masked = optionals[t] > 0;
+    // The last mask read and its function: records in a row mostly have
+    // the same fields, and comparing two numbers costs far less than a
+    // keyed lookup.
+    let lastMask = -1, lastMade = null;
     R[t] = (n, c) => {
       const m = masked ? n[c.i++] : 0;
+      if (m === lastMask) return lastMade(n, c);
       const made = shapes[m];
-      return made !== undefined ? made(n, c) : first(t, m, shapes, n, c);
+      if (made === undefined) return first(t, m, shapes, n, c);
+      lastMask = m;
+      lastMade = made;
+      return made(n, c);
     };
   }
-  let batches = null, b = 0;
-  // Room for the last batch too: an index past the end would be looked up
-  // on the prototypes.
-  const start = (k) => { batches = filled(k + 1); b = 0; };
-  const put = (...s) => { batches[b++] = s; };
-  // The last batch (the only one of most results) comes with the numbers.
-  const begin = (s) => {
-    if (batches === null) {
-      batches = [s];
-    } else {
-      batches[b++] = s;
-    }
-    const c = { i: 0, j: 0, end: 0, b: -1, s: null, batches, holes: UNKNOWN };
-    batches = null;
-    return c;
+  // Strings come in order: groups of up to W through put, into a pool
+  // kept for later calls, and the rest as the last arguments of decode or
+  // extend, so that the array a rest parameter makes of them stays small.
+  // put(k, s0, ..., sW-1) writes all W (undefined past k) and moves on by k.
+  const st = { pool: filled(W), at: 0 };
+  // A larger pool, with the first used strings of the old one.
+  const room = (k, used) => {
+    const old = st.pool;
+    const pool = filled(k > 2 * old.length ? k : 2 * old.length);
+    for (let x = 0; x < used; x++) pool[x] = old[x];
+    st.pool = pool;
+    return pool;
   };
-  const decode = (n, ...s) => R[0](n, begin(s));
-  const extend = (list, k, n, ...s) => {
-    const c = begin(s);
-    // Appending at the length looks the index up as a hole does.
-    c.holes = holesAreSafe() ? SAFE : UNSAFE;
-    for (let x = 0, at = list.length; x < k; x++, at++) {
-      const o = R[0](n, c);
-      if (c.holes === SAFE) {
-        list[at] = o;
-      } else {
-        define(list, at, { __proto__: null, value: o, writable: true, enumerable: true, configurable: true });
+  // Room for k strings through put and the rest after them.
+  const start = (k) => {
+    st.at = 0;
+    if (st.pool.length < k + W) st.pool = filled(k + W);
+  };
+  let params = 'k', body = '';
+  for (let x = 0; x < W; x++) {
+    params += ',s' + x;
+    body += 'p[at+' + x + ']=s' + x + ';';
+  }
+  // Where code cannot be compiled, the strings come as a rest parameter.
+  const putRest = (k, ...s) => {
+    const at = st.at;
+    const p = at + k > st.pool.length ? room(at + k, at) : st.pool;
+    for (let x = 0; x < k; x++) p[at + x] = s[x];
+    st.at = at + k;
+  };
+  let put = putRest;
+  try {
+    put = compile('st', 'room', '"use strict";return function put(' + params + '){const at=st.at,p=at+' + W +
+      '>st.pool.length?room(at+' + W + ',at):st.pool;' + body + 'st.at=at+k;}')(st, room);
+  } catch {}
+  // A pool larger than this (a batch of 1,024 records takes less) is not
+  // kept once a result is built.
+  const KEPT = 16384;
+  // p is the pool of short texts; given strings went through put, s are
+  // the rest.
+  const begin = (p, given, s) => {
+    let strings = s;
+    if (given > 0) {
+      strings = given + s.length > st.pool.length ? room(given + s.length, given) : st.pool;
+      for (let x = 0; x < s.length; x++) strings[given + x] = s[x];
+    }
+    return { i: 0, j: 0, s: strings, used: given + s.length, holes: UNKNOWN, p, q: 0 };
+  };
+  // The kept pool refers to no string once a result is built.
+  const done = (c) => {
+    const p = c.s;
+    if (p !== st.pool) return;
+    st.at = 0;
+    if (p.length > KEPT) {
+      st.pool = filled(W);
+      return;
+    }
+    for (let x = 0; x < c.used; x++) p[x] = undefined;
+  };
+  const decode = (n, p, given, ...s) => {
+    const c = begin(p, given, s);
+    try {
+      return R[0](n, c);
+    } finally {
+      done(c);
+    }
+  };
+  const extend = (list, k, n, p, given, ...s) => {
+    const c = begin(p, given, s);
+    try {
+      // Appending at the length looks the index up as a hole does.
+      c.holes = holesAreSafe() ? SAFE : UNSAFE;
+      for (let x = 0, at = list.length; x < k; x++, at++) {
+        const o = R[0](n, c);
+        if (c.holes === SAFE) {
+          list[at] = o;
+        } else {
+          define(list, at, { __proto__: null, value: o, writable: true, enumerable: true, configurable: true });
+        }
       }
+    } finally {
+      done(c);
     }
   };
   return [start, put, decode, extend];
@@ -209,6 +279,8 @@ bool compile_decoder(napi_env env, const DecoderSource& source, napi_value& func
   std::string src = kFactory;
   src += '(';
   src += source.describe();
+  src += ',';
+  src += std::to_string(kStringsPerPut);
   src += ')';
   napi_value script = nullptr, factory_result = nullptr;
   napi_status st = napi_create_string_latin1(env, src.data(), src.size(), &script);

@@ -2,9 +2,11 @@
 // compiled from the record types' field tables. The description handed to
 // the decoder's JavaScript lists every record type reachable from the root,
 // the root first; each type is a list of fields [name, code, optional] in
-// property order, where code is "s" (string), "n" (number), "b" (flag), "v"
-// (typed value: a tag, then its value), a number (a nested record, by its
-// index in the list) or [code] (a list of such values).
+// property order, where code is "s" (string), "u" (a string that seldom
+// recurs, which a short one may take from the pool of short texts), "n"
+// (number), "b" (flag), "v" (typed value: a tag, then its value), a number
+// (a nested record, by its index in the list) or [code] (a list of such
+// values).
 #pragma once
 
 #include <node_api.h>
@@ -35,13 +37,18 @@ struct DecoderSource {
   std::string (*describe)();
 };
 
+// The most strings handed to a decoder in one call of its put function.
+constexpr std::size_t kStringsPerPut = 64;
+
 // The functions of a compiled decoder: start(count) readies it for that
-// many batches of strings before the last, put(...strings) hands one of them
-// over, in order, and decode(numbers, ...strings) takes the last batch and
-// builds the result from the numbers (a Float64Array) and the strings. A
-// result with one batch of strings or none needs decode alone.
-// extend(list, count, numbers, ...strings) does the same for count records
-// in a row, appending each to list, an array of the call's own making.
+// many strings handed over in groups, put(k, ...strings) hands over the next
+// k (at most kStringsPerPut), and decode(numbers, pool, put, ...strings)
+// takes the rest and builds the result from the numbers (a Float64Array),
+// the pool (one string of the short texts of "u" fields, in order, or
+// undefined) and the strings, put of them handed over before. A result of
+// at most kStringsPerPut strings needs decode alone. extend(list, count,
+// numbers, pool, put, ...strings) does the same for count records in a row,
+// appending each to list, an array of the call's own making.
 struct Decoder {
   napi_value start = nullptr;
   napi_value put = nullptr;
@@ -106,6 +113,7 @@ class TypeList {
   static constexpr char kTag = 0;
 
   static std::string code(const std::string_view*) { return "\"s\""; }
+  static std::string code(const record::UniqueText*) { return "\"u\""; }
   static std::string code(const std::int32_t*) { return "\"n\""; }
   static std::string code(const std::int64_t*) { return "\"n\""; }
   static std::string code(const double*) { return "\"n\""; }

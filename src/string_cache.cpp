@@ -1,6 +1,8 @@
 #include "string_cache.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace edgar::js {
 namespace {
@@ -72,6 +74,58 @@ void StringCache::remember(Slot* slot, std::string_view text, napi_value value) 
   slot->size = static_cast<std::uint32_t>(text.size());
   slot->value = value;
   if (!text.empty()) std::memcpy(slot->bytes, text.data(), text.size());
+}
+
+napi_value RecurringStrings::find(std::string_view text, Place& place) const {
+  place.hash = static_cast<std::uint32_t>(hash(text.data(), text.size()) >> 32);
+  place.at = std::string_view::npos;
+  if (entries_.empty()) return nullptr;
+  std::size_t mask = entries_.size() - 1;
+  for (std::size_t k = 0; k < kProbes; ++k) {
+    std::size_t at = (place.hash + k) & mask;
+    const Entry& e = entries_[at];
+    if (e.bytes == nullptr) {
+      place.at = at;
+      return nullptr;
+    }
+    if (e.hash == place.hash && e.size == text.size() && same(e.bytes, text.data(), text.size())) return e.value;
+  }
+  return nullptr;
+}
+
+void RecurringStrings::add(const Place& place, std::string_view text, napi_value value) {
+  if (count_ >= kMost || bytes_ + text.size() > kMostBytes) return;
+  // Kept at most half full, so that probes stay short.
+  if ((count_ + 1) * 2 > entries_.size()) {
+    grow();
+    Place again;
+    find(text, again);
+    if (again.at != std::string_view::npos) add(again, text, value);
+    return;
+  }
+  if (place.at == std::string_view::npos) return;
+  const char* bytes = text.empty() ? "" : static_cast<const char*>(std::memcpy(texts_.allocate(text.size(), 1), text.data(), text.size()));
+  entries_[place.at] = Entry{place.hash, static_cast<std::uint32_t>(text.size()), bytes, value};
+  ++count_;
+  bytes_ += text.size();
+}
+
+void RecurringStrings::grow() {
+  std::size_t size = std::max<std::size_t>(64, entries_.size() * 2);
+  std::vector<Entry> old = std::exchange(entries_, std::vector<Entry>(size));
+  std::size_t mask = entries_.size() - 1;
+  count_ = 0;
+  for (const Entry& e : old) {
+    if (e.bytes == nullptr) continue;
+    for (std::size_t k = 0; k < kProbes; ++k) {
+      Entry& into = entries_[(e.hash + k) & mask];
+      if (into.bytes == nullptr) {
+        into = e;
+        ++count_;
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace edgar::js

@@ -91,6 +91,23 @@ test('many workers writing to a pipe that is read slowly: no listener warning', 
   assert.equal(r.stdout.split('\n').length - 1, 800);
 });
 
+test('batches written by the workers in their turn and by the command come out in input order', async (t) => {
+  const names = fs.readdirSync(dir).filter((f) => f.endsWith('.xml')).sort();
+  const expected = [1, 2, 3].flatMap(() => names.map((f) => path.join(dir, f)));
+  const out = path.join(os.tmpdir(), `edgar-xml-bulk-order-${process.pid}.jsonl`);
+  after(() => fs.rmSync(out, { force: true }));
+  for (const [name, args, read] of [
+    ['to a pipe', [], (r) => r.stdout],
+    ['to a file', ['-o', out], () => fs.readFileSync(out, 'utf8')],
+  ]) {
+    await t.test(name, async () => {
+      const r = await start(['--jobs', '4', ...args, dir, dir, dir]);
+      assert.equal(r.code, 0, r.stderr);
+      assert.deepEqual(read(r).split('\n').slice(0, -1).map((line) => JSON.parse(line).file), expected);
+    });
+  }
+});
+
 test('a command killed outright leaves no worker behind and nothing on standard error', async () => {
   // The workers share the command's standard error: it closes once the last of them has ended.
   const r = await start(['--jobs', '4', dir, dir, dir, dir, dir], (child) => child.kill('SIGKILL'));

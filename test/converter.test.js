@@ -80,6 +80,21 @@ test('long lists of entries of changing shapes keep every entry, in order, with 
   }
 });
 
+test('each holding keeps its own texts across the groups its strings are handed over in and across batches', () => {
+  // About six strings a holding, handed over 64 at a time and made in a
+  // handle scope per 1,024 holdings; names are unique, titles recur.
+  const titles = ['COM', 'CL A', 'SPONSORED ADR'];
+  const row = (i) =>
+    holding({}).replace('ACME', `NAME ${i}`).replace('>COM<', `>${titles[i % 3]}<`).replace('000123456', String(i).padStart(9, '0'));
+  for (const count of [2100, 10, 11, 1100, 1]) {
+    const { entries } = parseForm13FTable(`<t>${Array.from({ length: count }, (_, i) => row(i)).join('')}</t>`);
+    assert.equal(entries.length, count);
+    entries.forEach((e, i) => {
+      assert.deepEqual([e.nameOfIssuer, e.titleOfClass, e.cusip], [`NAME ${i}`, titles[i % 3], String(i).padStart(9, '0')], `entry ${i} of ${count}`);
+    });
+  }
+});
+
 test('no setter on a prototype runs: object keys and array indexes are own data properties', async (t) => {
   // Results are built as JSON.parse builds its values: defining a property
   // never consults the prototype chain. Each case installs a setter that

@@ -93,6 +93,13 @@ test('dimensions of segments and scenarios, explicit and typed', async (t) => {
     assert.deepEqual([n.dimensionNamespace, n.memberNamespace], ['', 'urn:default']);
   });
 
+  await t.test('a prefix declared again in one context resolves to the new URI there only', () => {
+    const member = (decl) => `<xbrldi:explicitMember ${decl} dimension="us-gaap:A">us-gaap:M</xbrldi:explicitMember>`;
+    const doc = parseXbrlInstance(instance(['c1', 'c2', 'c3'].map((id) =>
+      context(id, { segment: member(id === 'c2' ? 'xmlns:us-gaap="urn:other"' : '') })).join('')));
+    assert.deepEqual(['c1', 'c2', 'c3'].map((id) => doc.contexts[id].dimensions[0].memberNamespace), [GAAP, 'urn:other', GAAP]);
+  });
+
   await t.test('other elements in a segment, and members outside the dimensions namespace, are not dimensions', () => {
     assert.deepEqual(dims({
       segment: '<aapl:Custom>x</aapl:Custom><explicitMember dimension="us-gaap:A">us-gaap:M</explicitMember>' +
@@ -300,6 +307,43 @@ test('the dei summary takes the lexical texts of the document context', () => {
     entityName: 'Apple Inc.', cik: '0000320193', documentType: '10-K', periodEndDate: '2023-09-30',
     fiscalYearFocus: '2023', fiscalPeriodFocus: 'FY',
   });
+});
+
+test('the dei summary prefers the document context however many dei facts stand in others', async (t) => {
+  // A context id defined twice counts as its last definition.
+  const seg = '<xbrldi:explicitMember dimension="us-gaap:A">us-gaap:M</xbrldi:explicitMember>';
+  for (const others of [1, 40]) {
+    await t.test(`${others} facts in dimensional contexts first`, () => {
+      const body = [context('d'), context('x'), context('x', { segment: seg })];
+      for (let i = 0; i < others; i++) {
+        body.push(context(`s${i}`, { segment: seg }), `<dei:EntityRegistrantName contextRef="s${i}">S${i}</dei:EntityRegistrantName>`);
+      }
+      body.push('<dei:EntityRegistrantName contextRef="x">X</dei:EntityRegistrantName>',
+        '<dei:EntityRegistrantName contextRef="d">D</dei:EntityRegistrantName>',
+        '<dei:DocumentType contextRef="x">10-K</dei:DocumentType>');
+      assert.deepEqual(plain(parseXbrlInstance(instance(body.join(''))).dei), { entityName: 'D', documentType: '10-K' });
+    });
+  }
+});
+
+test('ids, texts and context ids of every length keep their values', async (t) => {
+  for (const text of ['', 'a', 'abcdefghijk', 'abcdefghijkl', 'abcdefghijklm', 'é', 'abcdefghijké', '€12', 'x'.repeat(200)]) {
+    await t.test(`id and text ${JSON.stringify(text.slice(0, 16))} (${text.length})`, () => {
+      const facts = [1, 2].map((k) => `<us-gaap:Revenues contextRef="c" id="${text}${k}">${text}${k}</us-gaap:Revenues>`);
+      const doc = parseXbrlInstance(instance(context('c') + facts.join('') + `<aapl:Note contextRef="c" id="${text}">${text}</aapl:Note>`));
+      assert.deepEqual(doc.facts.map((f) => [f.id, f.text]), [[`${text}1`, `${text}1`], [`${text}2`, `${text}2`], [text, text]]);
+      assert.equal(doc.facts[2].value, text);
+    });
+  }
+  for (const size of [48, 49, 1024, 1025, 5000]) {
+    await t.test(`context id of ${size} characters`, () => {
+      const ids = ['a', 'b'].map((c) => c.repeat(size));
+      const facts = [0, 1, 0, 1].map((k) => `<us-gaap:Revenues contextRef="${ids[k]}">${k}</us-gaap:Revenues>`);
+      const doc = parseXbrlInstance(instance(ids.map((id) => context(id)).join('') + facts.join('')));
+      assert.deepEqual(doc.facts.map((f) => f.contextRef), [ids[0], ids[1], ids[0], ids[1]]);
+      assert.deepEqual(Object.keys(doc.contexts), ids);
+    });
+  }
 });
 
 test('other prefixes for the instance and linkbase namespaces', () => {

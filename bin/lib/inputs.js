@@ -166,24 +166,34 @@ async function streamTask(file, readAll, kind) {
 }
 
 /**
- * The tasks of a run, one per file or archive member, in order.
- * opened(file): the first bytes and the rest of a PATH read as a stream
- * (see peek()).
+ * The tasks of a run, one per file or archive member, in order, as lists:
+ * the files of a run of inputs that are neither streams nor archives come
+ * as one list, so that a walk of many files costs no step of the generator
+ * per file. opened(file): the first bytes and the rest of a PATH read as a
+ * stream (see peek()).
  */
 async function* tasksOf(inputs, { kind, opened }) {
+  let files = [];
   for (const input of inputs) {
     if (input.error) {
-      yield { file: input.file, error: input.error };
-    } else if (input.stream) {
+      files.push({ file: input.file, error: input.error });
+      continue;
+    }
+    if (!input.stream && !(input.archive && (input.named || isArchive(input.path)))) {
+      files.push({ file: input.file, path: input.path, named: input.named, hint: input.hint, kind });
+      continue;
+    }
+    if (files.length > 0) yield files;
+    files = [];
+    if (input.stream) {
       const { head, readAll, stream } = await opened(input.file);
-      if (isArchive(head)) yield* memberTasks(input.file, { head, stream: stream() }, kind);
-      else yield await streamTask(input.file, readAll, kind);
-    } else if (input.archive && (input.named || isArchive(input.path))) {
-      yield* memberTasks(input.file, input.path, kind);
+      if (isArchive(head)) for await (const task of memberTasks(input.file, { head, stream: stream() }, kind)) yield [task];
+      else yield [await streamTask(input.file, readAll, kind)];
     } else {
-      yield { file: input.file, path: input.path, named: input.named, hint: input.hint, kind };
+      for await (const task of memberTasks(input.file, input.path, kind)) yield [task];
     }
   }
+  if (files.length > 0) yield files;
 }
 
 // A batch holds up to BATCH_FILES files named by path (fewer when there
@@ -203,15 +213,23 @@ const BATCH_BYTES = 1 << 20;
 function batchesOf(source, paths, workers) {
   let left = paths;
   let made = 0;
+  let list = []; // tasks from the source not yet in a batch
+  let at = 0;
   return async () => {
     const batch = [];
     let bytes = 0;
     const most = made++ < 2 * workers ? BATCH_FILES : GROWN_FILES;
     for (;;) {
-      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * 4))));
+      const wanted = bytes > 0 ? 4 * BATCH_FILES : Math.max(1, Math.min(most, Math.ceil(left / (workers * 2))));
       if (batch.length >= wanted || bytes >= BATCH_BYTES) break;
-      const { value, done } = await source.next();
-      if (done) break;
+      if (at === list.length) {
+        const { value, done } = await source.next();
+        if (done) break;
+        list = value;
+        at = 0;
+        continue;
+      }
+      const value = list[at++];
       batch.push(value);
       if (value.data !== undefined) bytes += value.data.length;
       else left -= 1;

@@ -8,18 +8,26 @@
 // itself, when given a way to, until the first worker is ready.
 //
 // Given an output descriptor, the workers write batches' output themselves,
-// one batch at a time, in batch order: the worker of the next batch to be
-// written is told so ("write"), and writes it as soon as it has it. A batch
-// done before its turn comes back as bytes for the main thread to write,
-// unless its output is large: then its worker keeps it until told, and says
-// when it has written it ("wrote").
+// one batch at a time, in batch order, and say so ("written", "wrote"). A
+// worker that is done with a batch before its turn keeps the output and goes
+// on with its next batch, unless the output is small: then it comes back as
+// bytes. The turn passes from worker to worker through the turn file
+// (turns.js), and the worker of the next batch to be written is also told so
+// ("write"), which wakes it if it waits with nothing to read. The main thread
+// writes the batches that come back as bytes, those it reads itself and
+// those read again after a worker was lost, and passes the turn on after
+// each.
 
+const fs = require('node:fs');
 const path = require('node:path');
 const { spawn: spawnProcess } = require('node:child_process');
 const { frame, FrameReader } = require('./frames');
+const { openTurns, passTurn } = require('./turns');
 
 const WORKER = path.join(__dirname, 'worker.js');
 const PER_WORKER = 2;
+// The last argument of a worker given the turn file, as its fd 4.
+const TURN_FILE = '--turn-file';
 
 // The options of this Node.js process that its workers run with too; not
 // those of a debugger, whose port one process holds.
@@ -39,17 +47,19 @@ const EXEC_ARGV = process.execArgv.filter((a) => !/^--(?:inspect|debug)/.test(a)
  * (no worker left) forbids (none when not given); pack(tasks): the form in
  * which a batch's tasks are sent (as they are when not given); output: null,
  * or { fd, sheet(), write(result) } to have the workers write output to fd
- * (their fd 3): batches are sent with `hold`; the worker of the next batch
- * to be written gets { write: id, sheet } (sheet(): the sheet whose
- * segments are written, null while unknown, then asked after the batch's
- * delivery) and answers the batch { id, result, written } when it wrote it,
- * { id, result, kept } and later { wrote: id } when it kept the output
- * until told, or { id, result } with the bytes (any of them with `error`
- * when a write failed); write(result) writes the output of a delivered
- * result read again after its worker was lost.
+ * (their fd 3; the turn file is their fd 4, and their last argument
+ * --turn-file): batches are sent with `hold` and the sheet (sheet(): the
+ * sheet whose segments are written, null while unknown, then asked after
+ * the batch's delivery); the worker of the next batch to be written gets
+ * { write: id, sheet }; a worker answers a batch { id, result, written }
+ * when it wrote it, { id, result, kept } and later { wrote: id }, or
+ * { id, result } with the bytes (any of them with `error` when a write
+ * failed), and { stop } with { stopped } once it writes no more;
+ * write(result) writes the output of a delivered result read again after
+ * its worker was lost.
  * Returns { done, stop }: done resolves when every result has been
  * delivered or the pool was stopped, and rejects on a fatal error; stop()
- * ends the run after the delivery (and write) under way.
+ * ends the run after the deliveries and writes under way.
  */
 function startPool({ next, deliver, failed, merge, size, window, args = [], worker = WORKER, inline = null, pack = null, output = null }) {
   let stop;
@@ -67,6 +77,8 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     let flushing = false;
     let finished = false;
     let stopping = false;
+    let writing = null; // once stopped: the workers that may still write
+    const turnFd = output === null ? null : openTurns();
 
     // Workers end with the pool, and with this process however it ends.
     const end = () => {
@@ -79,20 +91,25 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       finished = true;
       end();
       process.off('exit', end);
+      if (turnFd !== null) fs.closeSync(turnFd);
       if (err) reject(err);
       else resolve();
     }
     stop = () => {
+      if (stopping) return;
       stopping = true;
+      if (output !== null) {
+        writing = new Set(workers);
+        for (const w of workers) w.stdin.write(frame({ stop: true }));
+      }
       settle();
     };
 
-    // A stopped pool ends once no worker may be writing: the next batch's
-    // worker, told to write it, finishes that first.
+    // A stopped pool ends once no worker may be writing, what they wrote
+    // delivered.
     function settle() {
       if (finished || flushing) return;
-      const head = out.get(delivered);
-      if (head === undefined || !head.hold || !head.granted) finish();
+      if (writing === null || writing.size === 0) finish();
     }
 
     // The worker with the most room; a task tried again after a loss runs
@@ -117,7 +134,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       held.get(w).push(batch);
       batch.worker = w;
       const tasks = pack === null ? batch.tasks : pack(batch.tasks);
-      w.stdin.write(frame(batch.hold ? { id: batch.tag, tasks, hold: true } : { id: batch.tag, tasks }));
+      w.stdin.write(frame(batch.hold ? { id: batch.tag, tasks, hold: true, sheet: output.sheet() } : { id: batch.tag, tasks }));
       grant();
     }
 
@@ -146,7 +163,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       pulling = true;
       try {
         for (;;) {
-          if (finished) return;
+          if (finished || stopping) return;
           if (retry.length > 0 && workers.length === 0) {
             const batch = retry.shift();
             complete(batch, inline(batch.tasks, true));
@@ -226,10 +243,13 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           const result = results.get(delivered);
           const batch = out.get(delivered);
           batch.delivered = true;
+          // A batch that no worker writes is written here, as it is delivered.
+          const here = !batch.hold && !batch.written;
           const wait = deliver(result);
           const write = batch.hold ? written(batch) : null;
           if (wait) await wait;
           if (write) await write;
+          if (here && turnFd !== null) passTurn(turnFd, delivered + 1);
           results.delete(delivered);
           out.delete(delivered);
           delivered += 1;
@@ -250,7 +270,8 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       if (finished || unstartable) return;
       const stdio = ['pipe', 'pipe', 'inherit'];
       if (output !== null) stdio.push(output.fd);
-      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args], { stdio });
+      if (turnFd !== null) stdio.push(turnFd);
+      const w = spawnProcess(process.execPath, [...EXEC_ARGV, worker, ...args, ...(turnFd === null ? [] : [TURN_FILE])], { stdio });
       workers.push(w);
       held.set(w, []);
       const reader = new FrameReader();
@@ -261,6 +282,11 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
           if (msg.ready) {
             ready.add(w);
             fill();
+            continue;
+          }
+          if (msg.stopped) {
+            writing.delete(w);
+            flush();
             continue;
           }
           const error = msg.error && Object.assign(new Error(msg.error.message), { code: msg.error.code });
@@ -288,7 +314,7 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
       // Node.js as a program of its own), or else the run ends.
       const gone = (err) => {
         if (finished || !held.has(w)) return;
-        if (ready.has(w)) return lost(w, err);
+        if (ready.has(w) || stopping) return lost(w, err);
         if (ready.size > 0 || inline === null) return finish(new Error(`a worker process could not start: ${err.message}`));
         unstartable = true;
         retry.push(...held.get(w));
@@ -304,7 +330,11 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
     let retries = 0;
     function lost(w, err) {
       if (finished || !held.has(w)) return;
-      if (stopping) return finish();
+      if (stopping) {
+        if (writing !== null) writing.delete(w);
+        held.delete(w);
+        return flush();
+      }
       const batches = held.get(w);
       held.delete(w);
       ready.delete(w);
@@ -317,7 +347,11 @@ function startPool({ next, deliver, failed, merge, size, window, args = [], work
         b.hold = false;
         if (batches.includes(b)) continue; // not answered: tried again below
         if (b.delivered) {
-          retry.push({ tag: `r${retries++}`, tasks: b.tasks, rewrite: (result) => { output.write(result); b.onWritten(); } });
+          retry.push({ tag: `r${retries++}`, tasks: b.tasks, rewrite: (result) => {
+            output.write(result);
+            if (turnFd !== null) passTurn(turnFd, b.id + 1);
+            b.onWritten();
+          } });
         } else {
           results.delete(b.id);
           retry.push({ tag: `r${retries++}`, id: b.id, tasks: b.tasks });

@@ -1,16 +1,21 @@
 'use strict';
-// Worker process of the parse pool (`node worker.js FORMAT`): answers each
-// { id, tasks, hold? } message (tasks as batch.js packTasks() makes them)
-// with { id, result }, each segment's output already made as bytes, so that
-// the command only writes them. With `hold`, the worker may write the
-// output itself, to fd 3 (shared with the command and the other workers),
-// once { write: id, sheet } says it is the batch's turn, and only the
-// segments of that sheet: when the turn has come as the batch is done, the
-// answer says `written`; otherwise a batch with KEEP_BYTES of output or
-// more is `kept` (its segments say only their sheet) and { wrote: id }
-// follows its write, and a smaller one is answered with its bytes as
-// without `hold`. An answer or { wrote } carries `error` when a write
-// failed. Processes rather than threads of one process: threads that
+// Worker process of the parse pool (`node worker.js FORMAT [--turn-file]`):
+// answers each { id, tasks, hold?, sheet? } message (tasks as batch.js
+// packTasks() makes them) with { id, result }. Without `hold`, each
+// segment's output comes with the answer as bytes, for the command to write.
+// With `hold`, the worker writes the output itself, to fd 3 (shared with the
+// command and the other workers), when it is the batch's turn, and only the
+// segments of the sheet written (`sheet`, or that of { write: id, sheet }):
+// the answer says `written` when the turn had come as the batch was done;
+// otherwise a batch with KEEP_BYTES of output or more is `kept` (its
+// segments say only their sheet) while the worker goes on with its next
+// batch, and { wrote: id } follows its write; a smaller one is answered with
+// its bytes as without `hold`. The turn is that of the turn file (fd 4,
+// turns.js), looked at between files, or one the command gives with
+// { write: id, sheet }. An answer or { wrote } carries `error` when a write
+// failed; the worker then writes no more and passes no turn on. After
+// { stop } it writes no more either, and answers { stopped }, which comes
+// after every { wrote }. Processes rather than threads of one process: threads that
 // allocate and free heaps of many megabytes contend in the kernel for the
 // address space they share.
 
@@ -18,17 +23,22 @@ const { sendSync, serve, Utf8 } = require('./frames');
 const { addParsed, emptyResult, failedBatch, unpackTasks } = require('./batch');
 const { parseFile } = require('./parse-file');
 const { writeChunks } = require('./write-fd');
+const { turnOf, passTurn } = require('./turns');
 
 const OUTPUT_FD = 3;
-// Each batch kept costs a round trip between processes (a tenth of a
-// millisecond to a millisecond on a busy machine) before its turn can
-// pass on: below this much output, handing the bytes over costs less.
-const KEEP_BYTES = 1 << 20;
-// While output is kept, a file is read only between turns of the event
-// loop, so that its turn is seen within one file; after a file that took
-// HEAVY_MS or more, none is started until the output is written, so that a
-// turn never waits behind a large document.
+const TURN_FD = 4;
+// Below this much output, handing the bytes to the command costs less than
+// the turns of one more batch kept (the last, smaller batches of a run).
+const KEEP_BYTES = 256 << 10;
+// While output is kept, the event loop has a turn at least this often, so
+// that a stop or a turn given by message is seen; after a file that took
+// this long, a worker whose kept batch is the next to be written starts no
+// other file until it has written it, so that the turn does not wait behind
+// a large document.
 const HEAVY_MS = 4;
+// How often a worker that waits for its turn, with nothing else to read,
+// looks at the turn file.
+const POLL_MS = 1;
 // The exit code of a worker that leaves its batches to be read again.
 const EXIT_RETRY = 3;
 
@@ -45,13 +55,17 @@ try {
 sendSync(1, { ready: true });
 
 const format = process.argv[2];
+// Without the argument, fd 4 is none of ours (the event loop's, say).
+const turnFd = process.argv.includes('--turn-file') ? TURN_FD : null;
 const queue = []; // batches to read, in order
-const kept = new Map(); // batch id -> segments kept, not yet written
-const turns = new Map(); // batch id -> sheet to write, for batches not yet answered
+const kept = new Map(); // batch id -> segments kept, not yet written, in batch order
+const turns = new Map(); // batch id -> sheet to write, for turns given before the batch was done
+let sheet = null; // the sheet written, once known
 let current = null; // the batch being read: { id, tasks, hold, at, result }
 let scheduled = false;
-let paused = false; // the event loop has had its turn since
+let polling = false;
 let heavy = false;
+let done = false; // stopped, or a write failed
 
 function schedule() {
   if (scheduled) return;
@@ -59,28 +73,52 @@ function schedule() {
   setImmediate(step);
 }
 
-function pause() {
-  if (paused) return false;
-  paused = true;
-  schedule();
-  return true;
+// The sheet to write of batch id if its turn has come, else undefined.
+function turnFor(id) {
+  if (turns.has(id)) return turns.get(id);
+  if (turnFd !== null && sheet !== null && turnOf(turnFd) === id) return sheet;
+  return undefined;
 }
 
-function write(id, sheet) {
-  const segments = kept.get(id);
+// Whether the first batch kept is the next to be written, or may be.
+function nextInLine() {
+  if (turnFd === null) return true;
+  const [first] = kept.keys();
+  return first - turnOf(turnFd) <= 1;
+}
+
+// Writes a batch's segments of the sheet and passes the turn on; returns
+// the error of a failed write.
+function write(id, segments, written) {
+  turns.delete(id);
   kept.delete(id);
   try {
-    for (const s of segments) if (s.sheet === sheet) writeChunks(OUTPUT_FD, s.chunks);
+    for (const s of segments) if (s.sheet === written) writeChunks(OUTPUT_FD, s.chunks);
+    if (turnFd !== null) passTurn(turnFd, id + 1);
   } catch (err) {
+    done = true;
     return { code: err.code, message: err.message };
   }
   return null;
 }
 
+function wrote(id, error) {
+  return error === null ? { wrote: id } : { wrote: id, error };
+}
+
+// Writes the kept output whose turn has come.
+function writeKept() {
+  for (const [id, segments] of kept) {
+    const written = turnFor(id);
+    if (written === undefined || done) return;
+    sendSync(1, wrote(id, write(id, segments, written)));
+  }
+}
+
 // The answer to a batch read whole.
 function answer({ id, hold, result }) {
-  const size = result.segments.reduce((n, s) => n + new Utf8(s.chunks).size, 0);
-  const keep = hold && (turns.has(id) || size >= KEEP_BYTES);
+  const written = hold && kept.size === 0 ? turnFor(id) : undefined;
+  const keep = hold && (written !== undefined || result.segments.reduce((n, s) => n + new Utf8(s.chunks).size, 0) >= KEEP_BYTES);
   const out = { id, result: { ...result, segments: result.segments.map((s) => ({
     sheet: s.sheet,
     chunks: keep ? null : new Utf8(s.chunks, true),
@@ -89,10 +127,11 @@ function answer({ id, hold, result }) {
     files: format === 'csv' ? s.files : [],
   })) } };
   if (!keep) return out;
-  kept.set(id, result.segments);
-  if (!turns.has(id)) return { ...out, kept: true };
-  const error = write(id, turns.get(id));
-  turns.delete(id);
+  if (written === undefined) {
+    kept.set(id, result.segments);
+    return { ...out, kept: true };
+  }
+  const error = write(id, result.segments, written);
   return error === null ? { ...out, written: true } : { ...out, written: true, error };
 }
 
@@ -110,31 +149,48 @@ function send(batch) {
   }
 }
 
+// Reads files until there is nothing to read, or kept output waits and the
+// event loop is to have a turn.
 function step() {
   scheduled = false;
-  for (;;) {
+  const started = performance.now();
+  while (!done) {
+    if (kept.size > 0) writeKept();
     if (current === null) {
-      if (queue.length === 0) return;
+      if (queue.length === 0) break;
       const { id, tasks, hold } = queue.shift();
       current = { id, tasks: unpackTasks(tasks), hold: hold === true, at: 0, result: emptyResult() };
     }
     if (current.at === current.tasks.length) {
-      // Its turn may be waiting to be read: the event loop has one turn.
-      if (current.hold && !turns.has(current.id) && pause()) return;
-      paused = false;
       send(current);
       current = null;
       continue;
     }
-    if (kept.size > 0 && (heavy || pause())) return;
-    paused = false;
+    if (kept.size > 0 && heavy && nextInLine()) break;
+    if (kept.size > 0 && performance.now() - started >= HEAVY_MS) {
+      schedule();
+      return;
+    }
     const t0 = performance.now();
     addParsed(current.result, parseFile(current.tasks[current.at++], format), format);
     heavy = performance.now() - t0 >= HEAVY_MS;
   }
+  // Kept output waits for its turn: the turn file is looked at again soon.
+  if (kept.size > 0 && !done && turnFd !== null && !polling) {
+    polling = true;
+    setTimeout(() => {
+      polling = false;
+      schedule();
+    }, POLL_MS);
+  }
 }
 
 serve((message) => {
+  if (message.stop) {
+    done = true;
+    return { stopped: true };
+  }
+  if (message.sheet != null) sheet = message.sheet;
   if (message.write === undefined) {
     queue.push(message);
     schedule();
@@ -142,11 +198,9 @@ serve((message) => {
   }
   const id = message.write;
   schedule();
-  if (kept.has(id)) {
-    const error = write(id, message.sheet);
-    return error === null ? { wrote: id } : { wrote: id, error };
-  }
-  // A turn for a batch answered with its bytes is the command's to write.
+  if (kept.has(id)) return done ? undefined : wrote(id, write(id, kept.get(id), message.sheet));
+  // A turn for a batch still to be read; one for a batch already written
+  // (its turn came through the turn file) is passed over.
   if ((current !== null && current.id === id) || queue.some((b) => b.id === id)) turns.set(id, message.sheet);
   return undefined;
 });

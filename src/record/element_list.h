@@ -6,8 +6,11 @@
 
 #include <cstddef>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
+#include "record/field.h"
 #include "xml/lookup.h"
 #include "xml/node.h"
 
@@ -79,5 +82,24 @@ struct ListOf<ElementList<T>> {
 };
 template <class L>
 concept List = requires { typename ListOf<L>::type; };
+
+// Whether a value of type T holds a U anywhere: as itself, or within an
+// optional, a list or the fields of a record.
+template <class U, class T>
+constexpr bool holds() {
+  if constexpr (std::is_same_v<T, U>) {
+    return true;
+  } else if constexpr (is_optional<T>) {
+    return holds<U, typename T::value_type>();
+  } else if constexpr (std::is_pointer_v<T>) {
+    return holds<U, std::remove_cv_t<std::remove_pointer_t<T>>>();
+  } else if constexpr (List<T>) {
+    return holds<U, typename ListOf<T>::type>();
+  } else if constexpr (Record<T>) {
+    return std::apply([](auto... f) { return (false || ... || holds<U, typename decltype(f)::type>()); }, T::fields());
+  } else {
+    return false;
+  }
+}
 
 }  // namespace edgar::record

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <deque>
 #include <string>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "record/owned_texts.h"
 #include "xbrl/footnote_links.h"
@@ -118,6 +118,48 @@ InstanceFact read_item(const xml::Node& e, std::string_view context_ref) {
 Tuple tuple_of(const xml::Node& e) {
   return Tuple{e.name(), e.prefix(), e.ns(), attribute(e, {}, "id"), std::nullopt, std::nullopt};
 }
+
+// The contexts by id, the last of each id counting. A document has few dei
+// facts, so the first lookups scan the contexts from the last; after
+// kScans of them the ids go into a table of at least twice as many places,
+// probed in turn from the keyed hash of the id.
+class ContextIndex {
+ public:
+  explicit ContextIndex(const std::vector<InstanceContext>& contexts) : contexts_(contexts) {}
+  const InstanceContext* find(std::string_view id) {
+    if (places_.empty() && ++scans_ <= kScans) {
+      for (std::size_t i = contexts_.size(); i > 0; --i) {
+        if (contexts_[i - 1].id == id) return &contexts_[i - 1];
+      }
+      return nullptr;
+    }
+    if (places_.empty()) index();
+    std::uint32_t i = places_[place(id)];
+    return i == kNone ? nullptr : &contexts_[i];
+  }
+
+ private:
+  static constexpr std::size_t kScans = 16;
+  static constexpr std::uint32_t kNone = 0xffffffff;
+  void index() {
+    std::size_t size = 16;
+    while (size < contexts_.size() * 2) size *= 2;
+    places_.assign(size, kNone);
+    for (std::size_t i = 0; i < contexts_.size(); ++i) places_[place(contexts_[i].id)] = static_cast<std::uint32_t>(i);
+  }
+  // The place that holds the id, or the empty one where it would go.
+  std::size_t place(std::string_view id) const {
+    std::size_t mask = places_.size() - 1;
+    for (std::size_t at = xml::KeyedHash{}(id) & mask;; at = (at + 1) & mask) {
+      std::uint32_t i = places_[at];
+      if (i == kNone || contexts_[i].id == id) return at;
+    }
+  }
+
+  const std::vector<InstanceContext>& contexts_;
+  std::vector<std::uint32_t> places_;
+  std::size_t scans_ = 0;
+};
 
 // Which summary field a dei concept fills, or null.
 std::optional<std::string_view> DeiSummary::*dei_field(std::string_view concept_name) {
@@ -265,12 +307,13 @@ void InstanceReader::read_tuple(const xml::Node& tuple) {
 // The summary takes each dei fact's first occurrence in a context without
 // dimensions (the document's own context), or else its first occurrence.
 DeiSummary InstanceReader::summarise_dei() const {
-  std::unordered_map<std::string_view, const InstanceContext*, xml::KeyedHash> contexts;
-  for (const InstanceContext& c : record_.contexts) contexts.insert_or_assign(c.id, &c);
   DeiSummary dei, fallback;
+  if (dei_.empty()) return dei;
+  ContextIndex contexts(record_.contexts);
   for (const DeiCandidate& f : dei_) {
-    auto c = contexts.find(f.context_ref);
-    bool plain = c != contexts.end() && c->second->dimensions.empty();
+    if (dei.*f.field) continue;
+    const InstanceContext* c = contexts.find(f.context_ref);
+    bool plain = c != nullptr && c->dimensions.empty();
     DeiSummary& into = plain ? dei : fallback;
     if (!(into.*f.field)) into.*f.field = f.text;
   }

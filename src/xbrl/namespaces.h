@@ -3,6 +3,7 @@
 // and member names are QNames in content, not element names).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 #include <unordered_map>
@@ -46,6 +47,17 @@ class NamespaceScope {
   std::unordered_map<std::string_view, std::vector<std::string_view>, xml::KeyedHash> bound_;
   std::vector<std::string_view> declared_;  // prefixes, in the order entered
   std::vector<std::size_t> marks_;          // declared_'s size at each enter
+  // The prefixes resolved last (keys of bound_) and their URIs, while no
+  // declaration has come or gone: the members of every context name the
+  // same few prefixes.
+  struct Resolved {
+    std::string_view prefix;
+    std::string_view uri;
+  };
+  mutable std::array<Resolved, 4> recent_{};
+  mutable std::size_t recent_count_ = 0;
+  mutable std::size_t next_recent_ = 0;
+  void forget_recent() { recent_count_ = next_recent_ = 0; }
 };
 
 }  // namespace edgar::xbrl

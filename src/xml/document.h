@@ -60,14 +60,26 @@ class Arena {
   void rewind(const Mark& m);
 
  private:
-  struct FreeBlock {
-    void operator()(char* p) const noexcept;
-  };
+  // A block owns its bytes; on release they go to the thread's spare
+  // block when small enough (arena.cpp), else back to the allocator.
   struct Block {
-    std::unique_ptr<char, FreeBlock> data;
+    Block(char* d, std::size_t s) : data(d), size(s) {}
+    Block(Block&& o) noexcept : data(o.data), size(o.size) { o.data = nullptr; }
+    Block& operator=(Block&& o) noexcept {
+      if (this != &o) {
+        release(data, size);
+        data = o.data;
+        size = o.size;
+        o.data = nullptr;
+      }
+      return *this;
+    }
+    ~Block() { release(data, size); }
+    char* data;
     std::size_t size;
   };
   static char* new_block(std::size_t& size);
+  static void release(char* data, std::size_t size) noexcept;
   void* allocate_in_new_block(std::size_t bytes, std::size_t align);
   std::vector<Block> blocks_;
   char* cursor_ = nullptr;

@@ -49,7 +49,7 @@ inline std::uint64_t load64(const unsigned char* p, std::size_t n) {
 }  // namespace
 
 // SipHash-1-3.
-std::size_t KeyedHash::operator()(std::string_view s) const noexcept {
+std::size_t KeyedHash::operator()(std::string_view s) const {
   const Key& key = process_key();
   std::uint64_t v0 = 0x736f6d6570736575ull ^ key.k0;
   std::uint64_t v1 = 0x646f72616e646f6dull ^ key.k1;

@@ -10,7 +10,9 @@
 namespace edgar::xml {
 
 struct KeyedHash {
-  std::size_t operator()(std::string_view s) const noexcept;
+  // Not noexcept on purpose: libstdc++ then keeps each node's hash code, so
+  // rehashes and bucket walks compare codes instead of hashing keys again.
+  std::size_t operator()(std::string_view s) const;
 };
 
 }  // namespace edgar::xml

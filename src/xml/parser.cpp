@@ -58,9 +58,12 @@ constexpr std::uint64_t kMaxAttributes = 0x100000000ull;
 constexpr std::size_t kMaxNamespaces = 0x10000;
 // Bounds of the first arena block of a whole tree. A small first block keeps
 // small documents' calls small: a freed 64 KB block was handed back to the
-// system after each call and faulted in again by the next.
+// system after each call and faulted in again by the next. A large tree's
+// blocks stay at 16 MB or less, which glibc serves from its heap and
+// recycles once its mmap threshold has risen; a larger block is mapped
+// afresh, and faulted in, on every parse.
 constexpr std::size_t kFirstBlock = 4 * 1024;
-constexpr std::size_t kLargestFirstBlock = 64 * 1024 * 1024;
+constexpr std::size_t kLargestFirstBlock = 16 * 1024 * 1024;
 constexpr std::size_t kLargestRowsBlock = 1024 * 1024;
 // A child of the root that runs into the window's end is parsed again on a
 // window this many times the text from its boundary: a child far larger
