@@ -324,8 +324,9 @@ napi_value Converter::decode(const DecoderSource& source, napi_value list, std::
   napi_status st = napi_get_undefined(env_, &undefined);
   // The strings go in groups of kStringsPerPut, piece by piece and then
   // the rest: all but the last group through put; the last one, of the
-  // rest, with decode or extend.
-  std::size_t last = strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
+  // rest, with decode or extend. A few strings all go with decode.
+  bool few = string_pieces_.empty() && strings_.size() <= kStringsAsArguments;
+  std::size_t last = few || strings_.empty() ? 0 : (strings_.size() - 1) / kStringsPerPut * kStringsPerPut;
   std::size_t put = last;
   for (const auto& piece : string_pieces_) put += piece.size();
   if (put > 0) {

@@ -39,6 +39,10 @@ struct DecoderSource {
 
 // The most strings handed to a decoder in one call of its put function.
 constexpr std::size_t kStringsPerPut = 64;
+// A tape of at most this many strings, none of them in pieces, hands them
+// all to decode or extend as arguments: one array of them, and no call of
+// put, costs a small result less than groups do.
+constexpr std::size_t kStringsAsArguments = 4096;
 
 // The functions of a compiled decoder: start(count) readies it for that
 // many strings handed over in groups, put(k, ...strings) hands over the next
@@ -46,7 +50,7 @@ constexpr std::size_t kStringsPerPut = 64;
 // takes the rest and builds the result from the numbers (a Float64Array),
 // the pool (one string of the short texts of "u" fields, in order, or
 // undefined) and the strings, put of them handed over before. A result of
-// at most kStringsPerPut strings needs decode alone. extend(list, count,
+// at most kStringsAsArguments strings needs decode alone. extend(list, count,
 // numbers, pool, put, ...strings) does the same for count records in a row,
 // appending each to list, an array of the call's own making.
 struct Decoder {
